@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end case through a real binary and compares it with its golden files.
+
+A case is a directory:
+  program          "Terravex" or "Siftrow3" (or in the group directory above, for all its cases)
+  stdin            the scripted answers (absent: no input at all)
+  given/           files copied into the scratch directory before the run
+  setup.sh         optional; run with bash in the scratch directory before the run, with
+                   TOOLS (the built generators) and REPO in its environment
+  expected/stdout  exact console output
+  expected/stderr  exact error output (absent: must be empty)
+  expected/status  exit status (absent: 0)
+  expected/files/  exact contents of these files in the scratch directory after the run
+
+With UPDATE_GOLDEN=1 the actual results are written into expected/ instead: review the
+diff before committing it.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+TIMEOUT = 120
+
+
+def read(path, default=None):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return default
+
+
+def show(name, want, got):
+    sys.stdout.write(f"--- {name} differs\n")
+    wl, gl = want.split(b"\n"), got.split(b"\n")
+    for i in range(max(len(wl), len(gl))):
+        w = wl[i] if i < len(wl) else None
+        g = gl[i] if i < len(gl) else None
+        if w != g:
+            sys.stdout.write(f"line {i + 1}:\n  want {w!r}\n  got  {g!r}\n")
+            break
+
+
+def main():
+    bindir, case = sys.argv[1], os.path.abspath(sys.argv[2])
+    tools = bindir
+    update = os.environ.get("UPDATE_GOLDEN") == "1"
+    program = read(os.path.join(case, "program")) or read(os.path.join(case, "..", "program"))
+    if program is None:
+        sys.exit(f"{case}: no program file")
+    exe = os.path.join(bindir, program.decode().strip())
+    expected = os.path.join(case, "expected")
+    with tempfile.TemporaryDirectory(prefix="e2e-") as scratch:
+        given = os.path.join(case, "given")
+        if os.path.isdir(given):
+            shutil.copytree(given, scratch, dirs_exist_ok=True)
+        env = dict(os.environ, TOOLS=tools, REPO=os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
+        setup = os.path.join(case, "setup.sh")
+        if os.path.exists(setup):
+            subprocess.run(["bash", setup], cwd=scratch, env=env, check=True, timeout=TIMEOUT)
+        stdin = read(os.path.join(case, "stdin"), b"")
+        try:
+            run = subprocess.run([exe], cwd=scratch, input=stdin, capture_output=True, timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            print(f"{case}: timed out after {TIMEOUT} s (a hang)")
+            sys.exit(1)
+        got = {"stdout": run.stdout, "stderr": run.stderr,
+               "status": f"{run.returncode & 0xff}\n".encode()}
+        files_dir = os.path.join(expected, "files")
+        names = sorted(os.listdir(files_dir)) if os.path.isdir(files_dir) else []
+        for name in names:
+            got["files/" + name] = read(os.path.join(scratch, name), b"<missing>")
+        if update:
+            os.makedirs(expected, exist_ok=True)
+            for key, value in got.items():
+                path = os.path.join(expected, key)
+                if key == "stderr" and not value:
+                    if os.path.exists(path):
+                        os.remove(path)
+                    continue
+                if key == "status" and value == b"0\n":
+                    if os.path.exists(path):
+                        os.remove(path)
+                    continue
+                with open(path, "wb") as f:
+                    f.write(value)
+            print("updated", case)
+            return
+        defaults = {"stderr": b"", "status": b"0\n"}
+        failed = False
+        for key, value in got.items():
+            want = read(os.path.join(expected, key), defaults.get(key))
+            if want is None:
+                print(f"{case}: no expected/{key}")
+                failed = True
+            elif want != value:
+                show(key, want, value)
+                failed = True
+        if failed:
+            sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,88 @@
+// The text-record layer shared by Terravex and Siftrow3: formatted and free-form
+// records on numbered units, the console, internal records, the pause prompt,
+// the stop and the I/O error report.
+//
+// Every statement is one call: it parses its format text as it goes, takes or
+// makes its records, and either returns or ends the program with the I/O error
+// report. Nothing a caller gets back can be half done.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace textio {
+
+// Unit numbers that are not files.
+inline constexpr int kConsole = -1;   // statements that name no unit; reported as "*"
+inline constexpr int kInternal = -2;  // an internal record; reported as "INTERNAL"
+
+// One value of a write list. Character values are written at their full length,
+// so pass a fixed-length variable whole (see `fixed`). A span is a run of array
+// elements, one list value per element.
+using OutItem = std::variant<std::int64_t, float, std::string_view, std::span<const std::int16_t>,
+                             std::span<const std::int32_t>, std::span<const float>>;
+
+// One variable of a read list. A std::span<char> is a character variable of
+// fixed length (its size); a logical is a bool. Spans of numbers are runs of
+// array elements.
+using InItem = std::variant<std::int16_t*, std::int32_t*, float*, bool*, std::span<char>,
+                            std::span<std::int16_t>, std::span<std::int32_t>, std::span<float>>;
+
+// Which branches a read names. A failure without its branch does not return.
+struct Branches {
+  bool error = false;
+  bool end = false;
+};
+
+enum class ReadStatus { done, error, end };
+
+// --- Formatted and free-form statements on units (kConsole for the console) ---
+
+void write(int unit, std::string_view format, std::initializer_list<OutItem> items = {});
+void write(int unit, std::string_view format, std::span<const OutItem> items);
+ReadStatus read(int unit, std::string_view format, std::initializer_list<InItem> items,
+                Branches branches = {});
+ReadStatus read(int unit, std::string_view format, std::span<const InItem> items,
+                Branches branches = {});
+
+void write_free(int unit, std::initializer_list<OutItem> items);
+ReadStatus read_free(int unit, std::initializer_list<InItem> items, Branches branches = {});
+ReadStatus read_free(int unit, std::span<const InItem> items, Branches branches = {});
+
+// A free-form read with no values: passes over one record without looking at it.
+// The end of the file here has no branch: it ends the program with the report.
+void skip_record(int unit);
+
+// --- Internal records: a character variable (or a slice of one) is one record ---
+
+void write_internal(std::span<char> record, std::string_view format,
+                    std::initializer_list<OutItem> items);
+ReadStatus read_internal(std::string_view record, std::string_view format,
+                         std::initializer_list<InItem> items, Branches branches = {});
+ReadStatus read_free_internal(std::string_view record, std::initializer_list<InItem> items,
+                              Branches branches = {});
+
+// --- Units and files. Names are taken without leading and trailing blanks. ---
+
+void open_read(int unit, std::string_view name);     // status OLD, action READ
+void open_old(int unit, std::string_view name);      // status OLD, read and write
+void open_unknown(int unit, std::string_view name);  // status UNKNOWN: replace on first write
+bool exists(std::string_view name);                  // the INQUIRE by name
+void close(int unit);                                // harmless when not connected
+
+// --- Console helpers, the stop and the report ---
+
+// One blank and `text` on a line, then one console line read and ignored.
+void pause(std::string_view text);
+
+// Closes every unit, writes nothing, exits with status 0.
+[[noreturn]] void stop();
+
+// A character variable of declared length `length`: `value` cut or blank-filled.
+std::string fixed(std::string_view value, std::size_t length);
+
+}  // namespace textio
