@@ -8,8 +8,6 @@
 
 namespace terravex {
 
-__attribute__((weak)) void run_dataset_block(State&) {}
-
 __attribute__((weak)) void region_window(State&) {}
 
 __attribute__((weak)) void grid_loader(State&) { textio::close(13); }
