@@ -32,10 +32,8 @@ constexpr std::string_view kYearRecordFormat = "(12i6)";
 // Passes over `count` records; false when the file ends first.
 bool pass_over(int unit, int count) {
   for (int i = 0; i < count; ++i) {
-    if (textio::read_free(unit, std::span<const textio::InItem>{}, {.end = true}) ==
-        ReadStatus::end) {
-      return false;
-    }
+    // Only the line end is looked for: nothing of the record is converted.
+    if (textio::skip_record(unit, {.end = true}) == ReadStatus::end) return false;
   }
   return true;
 }
