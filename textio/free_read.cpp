@@ -24,7 +24,8 @@ struct Token {
 // Repeat counts beyond this are refused rather than counted down for ever.
 constexpr std::int64_t kMaxRepeat = 2147483647;
 
-bool ends_value(char c) { return c == ' ' || c == ',' || c == '/'; }
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
 
 class TokenStream {
  public:
@@ -37,7 +38,7 @@ class TokenStream {
     }
     // Blank records are skipped: an empty answer answers nothing.
     for (;;) {
-      while (at_ < record_.size() && record_[at_] == ' ') ++at_;
+      while (at_ < record_.size() && is_blank(record_[at_])) ++at_;
       if (at_ < record_.size()) break;
       record_ = source_.next();
       at_ = 0;
@@ -114,7 +115,7 @@ class TokenStream {
 
   // After a value: its blanks and at most one comma belong to it.
   void end_value() {
-    while (at_ < record_.size() && record_[at_] == ' ') ++at_;
+    while (at_ < record_.size() && is_blank(record_[at_])) ++at_;
     if (at_ < record_.size() && record_[at_] == ',') ++at_;
   }
 
