@@ -3,7 +3,6 @@
 // it. They do only what the rest of a search relies on: the units the real
 // stage would close are closed.
 #include "extract/stages.h"
-#include "pdsi/getpdsi.h"
 #include "textio/textio.h"
 
 namespace terravex {
@@ -21,13 +20,5 @@ __attribute__((weak)) void cell_output(State&) {
   textio::close(15);
   textio::close(16);
 }
-
-__attribute__((weak)) void getpdsi(std::int32_t&, std::int32_t&, std::int32_t&, std::int32_t&,
-                                   std::array<std::int16_t, 12>&, std::int32_t&, std::int32_t&,
-                                   std::int32_t&, std::int32_t&, std::int32_t&, std::int32_t&,
-                                   std::int32_t&, std::int32_t&, std::int32_t&, std::int32_t&,
-                                   float&, float&, float&, float&, std::string&, std::string&,
-                                   std::string&, std::array<float, 720>&, std::array<float, 360>&,
-                                   std::int32_t&, std::int32_t&, bool&) {}
 
 }  // namespace terravex
