@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "condense/system_failure.h"
 #include "condense/units.h"
+#include "textio/io_error.h"
 
 namespace condense {
 
@@ -47,6 +47,12 @@ const std::vector<char>& fitting_fields() {
     return table;
   }();
   return fields;
+}
+
+// Ends the run with the report of a failure that the system gave for the
+// condensed file, every unit closed first.
+[[noreturn]] void fail_on_condensed_file(textio::detail::Statement statement, int error) {
+  textio::detail::report({textio::detail::Reason::system, error}, statement, kCondensedUnit);
 }
 
 }  // namespace
@@ -97,7 +103,7 @@ void RowWriter::wait_until_idle(std::unique_lock<std::mutex>& lock) {
   if (error_ != 0) {
     const int error = error_;
     lock.unlock();
-    fail_on_system_error("WRITE", kCondensedUnit, error);
+    fail_on_condensed_file(textio::detail::Statement::write, error);
   }
 }
 
@@ -129,7 +135,9 @@ void RowWriter::close() {
   thread_.join();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) fail_on_system_error("CLOSE", kCondensedUnit, errno);
+  if (::close(fd) != 0 && errno != EINTR) {
+    fail_on_condensed_file(textio::detail::Statement::close, errno);
+  }
 }
 
 void RowWriter::write_blocks() {

@@ -188,7 +188,7 @@ TEST_P(CondenseFastCopyTest, MatchesThePlainCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RawInputs, CondenseFastCopyTest, ::testing::ValuesIn(cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace condense
