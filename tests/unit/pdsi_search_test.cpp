@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +160,19 @@ TEST(PdsiSearch, WritesTheWantedYearsOfEachCellInTheRegion) {
             "     Lon.    Lat.  GridX GridY   Dattype\n"
             "    10.25   20.25      1     1  scPDSI.dat. \n"
             "    10.75   20.25      2     1  scPDSI.dat. \n");
+}
+
+TEST(PdsiSearch, EchoCountOverflowsOnlyOnTheConsole) {
+  Search s;
+  for (int cell = 1; cell <= 10000; ++cell) s.data += block(cell % 100, 1, "10.25", "20.25", 1);
+  s.answers = "f\n";
+  s.MXYR = s.YRMAX = 1901;
+  const Outcome out = run(s);
+  EXPECT_NE(out.console.find("\n 9999 : Found Cell>    10.25   20.25   99    1\n"
+                             " **** : Found Cell>    10.25   20.25    0    1\n"
+                             " returned 10000     1     0     0\n"),
+            std::string::npos);
+  EXPECT_EQ(std::count(out.cell_list.begin(), out.cell_list.end(), '\n'), 10001);
 }
 
 TEST(PdsiSearch, RefusesATimeSpanPastTheFilesLastYear) {
