@@ -1,6 +1,8 @@
 #include "pdsi/getpdsi.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -43,7 +45,8 @@ bool pass_over(int unit, int count) {
 ReadStatus read_year_record(int IU, std::span<std::int16_t> record) {
   std::array<std::int32_t, 12> wide{};
   const auto values = std::span(wide).first(record.size());
-  const ReadStatus status = textio::read(IU, kYearRecordFormat, {values}, {.error = true, .end = true});
+  const ReadStatus status =
+      textio::read(IU, kYearRecordFormat, {values}, {.error = true, .end = true});
   if (status != ReadStatus::done) return status;
   for (std::size_t i = 0; i < record.size(); ++i) {
     if (values[i] < INT16_MIN || values[i] > INT16_MAX) return ReadStatus::error;
@@ -70,11 +73,11 @@ void ask_spacing(bool& REDUX, float& GRDINC) {
 void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::int32_t& MAXLON,
              std::array<std::int16_t, 12>& IDATA2, std::int32_t& IU, std::int32_t& OU1,
              std::int32_t& OU2, std::int32_t& MXYR, std::int32_t& MNYR, std::int32_t& YRMIN,
-             std::int32_t& YRMAX, std::int32_t& VARTYPE, std::int32_t& YRNUM,
-             std::int32_t& NUMGRID, float& MXLON, float& MNLON, float& MXLAT, float& MNLAT,
-             std::string& RFMT, std::string& TITLE, std::string& DATTYPE,
-             std::array<float, 720>& INDXLON, std::array<float, 360>& INDXLAT,
-             std::int32_t& MSKIP, std::int32_t& MNUM, bool& SPLIT) {
+             std::int32_t& YRMAX, std::int32_t& VARTYPE, std::int32_t& YRNUM, std::int32_t& NUMGRID,
+             float& MXLON, float& MNLON, float& MXLAT, float& MNLAT, std::string& RFMT,
+             std::string& TITLE, std::string& DATTYPE, std::array<float, 720>& INDXLON,
+             std::array<float, 360>& INDXLAT, std::int32_t& MSKIP, std::int32_t& MNUM,
+             bool& SPLIT) {
   (void)MXY;
   (void)TITLE;
   (void)MNUM;
@@ -155,11 +158,10 @@ void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::
     textio::write(kConsole, echo_format,
                   {std::int64_t{NUMGRID}, TLON, TLAT, std::int64_t{TGRID1}, std::int64_t{TGRID2}});
     textio::write(OU1, "(1x,2f8.2,1x,2i6,1x,a,1x,a)",
-                  {TLON, TLAT, std::int64_t{TGRID1}, std::int64_t{TGRID2},
-                   std::string_view(tag), std::string_view(label)});
+                  {TLON, TLAT, std::int64_t{TGRID1}, std::int64_t{TGRID2}, std::string_view(tag),
+                   std::string_view(label)});
     textio::write(OU2, "(1x,2f8.2,1x,2i6,2x,a)",
-                  {TLON, TLAT, std::int64_t{TGRID1}, std::int64_t{TGRID2},
-                   std::string_view(tag)});
+                  {TLON, TLAT, std::int64_t{TGRID1}, std::int64_t{TGRID2}, std::string_view(tag)});
 
     if (!pass_over(IU, MSKIP)) return;
     for (std::int32_t year = YRMIN; year <= YRMAX; ++year) {
@@ -167,8 +169,7 @@ void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::
         case ReadStatus::end:
           return;
         case ReadStatus::error:
-          read_error_stop("(/1x,'Error2 reading header line: Program Terminating')", IU, OU1,
-                          OU2);
+          read_error_stop("(/1x,'Error2 reading header line: Program Terminating')", IU, OU1, OU2);
         case ReadStatus::done:
           break;
       }

@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
       out += line_end;
       for (int year = 1901; year <= o.last_year; ++year) {
         for (int month = 1; month <= 12; ++month) {
-          const std::uint64_t h = mix(cell * 100000 + static_cast<std::uint64_t>(year) * 16 + month);
+          const std::uint64_t h =
+              mix(cell * 100000 + static_cast<std::uint64_t>(year) * 16 + month);
           put_int(out, static_cast<long>(h % 1201) - 600, 6);
         }
         out += line_end;

@@ -3,10 +3,9 @@
 // talks to the console. Each run gets a scratch directory with the data file,
 // the console answers and any earlier output files.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -27,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Search {
-  std::string data;     // the scPDSI data file
-  std::string answers;  // console input
+  std::string data;                       // the scPDSI data file
+  std::string answers;                    // console input
   std::string old_series, old_cell_list;  // output files that exist before
   std::int32_t VARTYPE = 11;
   std::int32_t MXYR = 1903;
@@ -81,9 +80,9 @@ void spill(const fs::path& path, const std::string& text) {
 }
 
 Outcome run(const Search& s) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("pdsi_search_" + std::to_string(getpid()) + "_" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const fs::path dir =
+      fs::temp_directory_path() / ("pdsi_search_" + std::to_string(getpid()) + "_" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(dir);
   fs::create_directories(dir);
   spill(dir / "pdsi.dat", s.data);
@@ -154,7 +153,8 @@ TEST(PdsiSearch, WritesTheWantedYearsOfEachCellInTheRegion) {
   EXPECT_EQ(out.series,
             "    10.25   20.25      1     1 scPDSI.dat.  " + label + "\n" +
                 " 1902   201   202   203   204   205   206   207   208   209   210   211   212\n"
-                "    10.75   20.25      2     1 scPDSI.dat.  " + label + "\n" +
+                "    10.75   20.25      2     1 scPDSI.dat.  " +
+                label + "\n" +
                 " 1902   201   202   203   204   205   206   207   208   209   210   211   212\n");
   EXPECT_EQ(out.cell_list,
             "     Lon.    Lat.  GridX GridY   Dattype\n"
