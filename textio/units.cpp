@@ -203,7 +203,10 @@ void open_read(int unit, std::string_view name) {
 }
 
 void open_old(int unit, std::string_view name) {
-  run_unit_statement(Statement::open, unit, [&] { open_unit(unit, name, O_RDWR, true, false); });
+  // Subtle: a sequential write makes its record the last one, so an OLD file
+  // that is written is cut after the new records just as an UNKNOWN one is;
+  // stale old lines never trail behind new output.
+  run_unit_statement(Statement::open, unit, [&] { open_unit(unit, name, O_RDWR, true, true); });
 }
 
 void open_unknown(int unit, std::string_view name) {
