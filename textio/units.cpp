@@ -74,7 +74,10 @@ void open_unit(int unit, std::string_view name, int flags, bool writable, bool r
     if (writable) {
       // A file that may be read but not written is still connected: reading it
       // works, and the first write reports the refused access.
+      int refused = fd;
       fd = os::open_file(path.c_str(), O_RDONLY);
+      // A file that could not be created is reported as refused, not missing.
+      if (fd < 0) fd = refused;
       writable = false;
     }
   }
