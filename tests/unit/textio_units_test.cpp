@@ -171,6 +171,17 @@ TEST_F(Units, FileThatMayNotBeWrittenCanStillBeRead) {
   EXPECT_EQ(read_file(path("raw")), "1 2\n");
 }
 
+TEST_F(Units, OutputFileThatCannotBeCreated) {
+  auto result = run_child(
+      [&] {
+        textio::os::hooks.open = refuse_writing;
+        textio::open_unknown(14, path("missing.TSF"));
+      },
+      "");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.err, report("System Error:", "Permission denied", "OPEN(UNIT=14"));
+}
+
 TEST_F(Units, SkippingPastTheEndIsReported) {
   write_file(path("short"), "one\ntwo\nnot a record");
   auto result = run_child(
@@ -179,6 +190,7 @@ TEST_F(Units, SkippingPastTheEndIsReported) {
         textio::skip_record(13);
         textio::skip_record(13);
         textio::write(kConsole, "(1x,'two passed')");
+        if (textio::skip_record(13, {false, true}) != textio::ReadStatus::end) std::_Exit(3);
         textio::skip_record(13);
       },
       "");
