@@ -1,0 +1,91 @@
+// Iw, Fw.d and A output, each case closed by ';' so trailing blanks show.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "textio_test_support.h"
+
+namespace {
+
+using textio_test::float_from_bits;
+using textio_test::formatted;
+
+struct IntCase {
+  const char* format;
+  std::int64_t value;
+  const char* expected;
+};
+
+TEST(EditInt, WritesRightAlignedOrAsterisks) {
+  const IntCase cases[] = {
+      {"(i6,';')", -999, "  -999;\n"},  {"(i4,';')", 2009, "2009;\n"},
+      {"(i4,';')", 12345, "****;\n"},   {"(i5,';')", 0, "    0;\n"},
+      {"(i5,';')", -10000, "*****;\n"}, {"(i5,';')", -9999, "-9999;\n"},
+      {"(i1,';')", -1, "*;\n"},         {"(i10,';')", 2147483647, "2147483647;\n"},
+  };
+  for (const IntCase& c : cases) {
+    EXPECT_EQ(formatted(c.format, {c.value}), c.expected) << c.format << " " << c.value;
+  }
+}
+
+struct RealCase {
+  const char* format;
+  float value;
+  const char* expected;
+};
+
+TEST(EditFixed, LayoutZeroAndSign) {
+  const RealCase cases[] = {
+      {"(f9.3,';')", -179.75f, " -179.750;"}, {"(f9.3,';')", 0.25f, "    0.250;"},
+      {"(f9.3,';')", -0.25f, "   -0.250;"},   {"(f7.3,';')", -89.75f, "-89.750;"},
+      {"(f6.2,';')", -90.0f, "-90.00;"},      {"(f6.2,';')", -100.0f, "******;"},
+      {"(f9.3,';')", -0.0004f, "    0.000;"}, {"(f7.3,';')", 45.5f, " 45.500;"},
+      {"(f8.2,';')", -179.75f, " -179.75;"},  {"(f5.3,';')", 0.25f, "0.250;"},
+      {"(f4.3,';')", 0.25f, ".250;"},         {"(f5.3,';')", -0.25f, "-.250;"},
+      {"(f4.3,';')", -0.25f, "****;"},        {"(f9.3,';')", -0.0f, "    0.000;"},
+      {"(f8.2,';')", 1234567.0f, "********;"}, {"(f6.1,';')", 0.0f, "   0.0;"},
+      {"(f2.0,';')", 0.4f, "0.;"},            {"(f1.0,';')", 0.4f, ".;"},
+      {"(f6.1,';')", 12.3f, "  12.3;"},       {"(f12.1,';')", 1.0e9f, "1000000000.0;"}, {"(f10.1,';')", 1.0e9f, "**********;"},
+  };
+  for (const RealCase& c : cases) {
+    EXPECT_EQ(formatted(c.format, {c.value}), std::string(c.expected) + "\n") << c.format << " " << c.value;
+  }
+}
+
+TEST(EditFixed, TiesRoundHalfUpAndCarry) {
+  const RealCase cases[] = {
+      {"(f4.2,';')", 0.125f, "0.13;"},    {"(f4.2,';')", 0.375f, "0.38;"},
+      {"(f3.0,';')", 2.5f, " 3.;"},       {"(f5.2,';')", -0.125f, "-0.13;"},
+      {"(f6.2,';')", 99.996f, "100.00;"}, {"(f5.2,';')", 99.996f, "*****;"},
+      {"(f9.3,';')", -0.0005f, "   -0.001;"}, {"(f4.1,';')", 9.96f, "10.0;"},
+      // 9.95f is 9.9499998...: the digit after the first decimal is a 4.
+      {"(f4.1,';')", 9.95f, " 9.9;"},
+      // Only eight significant digits count: 0.3f is 0.30000001192...
+      {"(f12.9,';')", 0.3f, " 0.300000010;"},
+  };
+  for (const RealCase& c : cases) {
+    EXPECT_EQ(formatted(c.format, {c.value}), std::string(c.expected) + "\n") << c.format << " " << c.value;
+  }
+}
+
+TEST(EditFixed, InfinityAndNanKeepTheirSign) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan_sign_bit = float_from_bits(0xFFC00000u);  // what 0/0 yields
+  const float nan = float_from_bits(0x7FC00000u);
+  EXPECT_EQ(formatted("(f7.3,';')", {nan_sign_bit}), "   -NaN;\n");
+  EXPECT_EQ(formatted("(f7.3,';')", {nan}), "    NaN;\n");
+  EXPECT_EQ(formatted("(f6.2,';')", {inf}), "   INF;\n");
+  EXPECT_EQ(formatted("(f6.2,';')", {-inf}), "  -INF;\n");
+  EXPECT_EQ(formatted("(f3.1,';')", {-inf}), "***;\n");
+}
+
+TEST(EditChars, FullLengthAndWidths) {
+  EXPECT_EQ(formatted("(a,';')", {std::string_view("ab  ")}), "ab  ;\n");
+  EXPECT_EQ(formatted("(a2,';')", {std::string_view("abcd")}), "ab;\n");
+  EXPECT_EQ(formatted("(a6,';')", {std::string_view("abcd")}), "  abcd;\n");
+  EXPECT_EQ(formatted("(1x,'Output is in file ',a,';')", {textio::fixed("x.TSF", 8)}),
+            " Output is in file x.TSF   ;\n");
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "textio/record_reader.h"
+
+#include <cstring>
+
+#include "textio/io_error.h"
+#include "textio/os_file.h"
+
+namespace textio::detail {
+
+bool RecordReader::fill() {
+  if (ended_) return false;
+  // Keep only what is not yet taken, then read a block after it.
+  base_offset_ += static_cast<off_t>(begin_);
+  buffer_.drop_front(begin_);
+  begin_ = 0;
+  buffer_.reserve(buffer_.size() + block_);
+  std::size_t room = buffer_.capacity() - buffer_.size();
+  ssize_t got = os::read_some(fd_, buffer_.data() + buffer_.size(), room);
+  if (got < 0) fail_system(static_cast<int>(-got));
+  if (got == 0) {
+    ended_ = true;
+    return false;
+  }
+  buffer_.resize_down(buffer_.size() + static_cast<std::size_t>(got));
+  return true;
+}
+
+bool RecordReader::next(std::string_view& record) {
+  std::size_t searched = begin_;
+  for (;;) {
+    const char* base = buffer_.data();
+    const void* lf = base == nullptr ? nullptr
+                                     : std::memchr(base + searched, '\n', buffer_.size() - searched);
+    if (lf != nullptr) {
+      std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - base);
+      std::string_view raw(base + begin_, end - begin_);
+      begin_ = end + 1;
+      record = clean(raw);
+      return true;
+    }
+    std::size_t pending = buffer_.size() - begin_;
+    if (!fill()) return false;  // subtle: a last line without LF is no record
+    searched = pending;         // the bytes already searched moved to the front
+  }
+}
+
+bool RecordReader::skip() {
+  for (;;) {
+    const char* base = buffer_.data();
+    if (base != nullptr) {
+      const void* lf = std::memchr(base + begin_, '\n', buffer_.size() - begin_);
+      if (lf != nullptr) {
+        begin_ = static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1;
+        return true;
+      }
+    }
+    // Nothing of this record is needed: drop it all before reading on.
+    begin_ = buffer_.size();
+    if (!fill()) return false;
+  }
+}
+
+std::string_view RecordReader::clean(std::string_view raw) {
+  // Two memchr passes are far quicker than a per-character test on long records.
+  if (raw.empty() || (std::memchr(raw.data(), '\r', raw.size()) == nullptr &&
+                      std::memchr(raw.data(), '\t', raw.size()) == nullptr)) {
+    return raw;
+  }
+  line_.clear();
+  std::size_t column = 0;
+  for (char c : raw) {
+    if (c == '\r') continue;
+    if (c == '\t') {
+      std::size_t blanks = 8 - column % 8;
+      line_.append(blanks, ' ');
+      column += blanks;
+      continue;
+    }
+    line_.append(c);
+    ++column;
+  }
+  return line_.view();
+}
+
+}  // namespace textio::detail
