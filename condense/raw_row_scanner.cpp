@@ -67,11 +67,14 @@ ScanResult RawRowScanner::next_row(std::span<std::int32_t, kRowValues> DATA) {
   row_first_line_ = lines_;
   const char* p = buffer_.data() + next_;
   const char* limit = buffer_.data() + lines_end_;
-  // Everything up to `limit` is whole lines, so a scan that stops at a line
-  // end never runs past it, and no value is split across two blocks.
+  // Everything before `limit` is whole lines, and the last of them ends in a
+  // line end: the scans below stop there without testing `limit`, and no value
+  // is split between two blocks.
+  bool need_lines = p == limit;
   for (std::size_t i = 0; i < kRowValues; ++i) {
     for (;;) {
-      if (p == limit) {
+      if (need_lines) {
+        need_lines = false;
         switch (refill()) {
           case Refill::lines:
             break;
@@ -82,13 +85,12 @@ ScanResult RawRowScanner::next_row(std::span<std::int32_t, kRowValues> DATA) {
         }
         p = buffer_.data();
         limit = buffer_.data() + lines_end_;
-        continue;
       }
-      const char c = *p;
-      if (c == ' ' || c == '\t' || c == '\r') {
-        ++p;
-      } else if (c == '\n') {
+      while (*p == ' ') ++p;
+      if (*p == '\n') {
         ++lines_;
+        need_lines = ++p == limit;
+      } else if (*p == '\t' || *p == '\r') {
         ++p;
       } else {
         break;
@@ -96,7 +98,6 @@ ScanResult RawRowScanner::next_row(std::span<std::int32_t, kRowValues> DATA) {
     }
     const bool negative = *p == '-';
     if (negative) ++p;
-    // subtle: a CR is dropped wherever it stands, so "1\r2" is the value 12.
     std::uint64_t magnitude = 0;
     int digits = 0;
     for (;; ++p) {
@@ -104,7 +105,7 @@ ScanResult RawRowScanner::next_row(std::span<std::int32_t, kRowValues> DATA) {
       if (is_digit(c)) {
         magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
         ++digits;
-      } else if (c != '\r') {
+      } else if (c != '\r') {  // subtle: a CR is dropped wherever it stands: "1\r2" is 12
         break;
       }
     }

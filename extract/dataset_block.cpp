@@ -1,5 +1,4 @@
 // The data-set block: one dialogue for every release, driven by its table.
-#include <algorithm>
 #include <string_view>
 
 #include "extract/dataset.h"
@@ -65,23 +64,6 @@ void assign(State& s, const CatalogueRow& row) {
 }
 
 }  // namespace
-
-const DataSet* data_set(std::int32_t cru) {
-  switch (cru) {
-    case 1: return &ts30();
-    case 2: return &ts31();
-    case 3: return &ts32();
-    case 4: return &ts321();
-    case 5: return &ts322();
-    default: return nullptr;
-  }
-}
-
-const CatalogueRow* find_row(const DataSet& set, std::int32_t choice) {
-  const auto it = std::find_if(set.catalogue.begin(), set.catalogue.end(),
-                               [choice](const CatalogueRow& row) { return row.choice == choice; });
-  return it == set.catalogue.end() ? nullptr : &*it;
-}
 
 }  // namespace dataset
 

@@ -1,9 +1,10 @@
 // The grid loader: takes the region's values of every wanted month from the
 // condensed file on unit 13 into IDATA and passes over every other record.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <vector>
+#include <span>
 
 #include "extract/stages.h"
 #include "textio/textio.h"
@@ -57,6 +58,17 @@ bool fits_16_bits(std::int32_t value) {
          value <= std::numeric_limits<std::int16_t>::max();
 }
 
+// Moves one run of a row as read into IDATA at (I, P, J).
+void store_run(State& s, std::span<const std::int32_t> values, int I, int P, int J, int which,
+               int first_column) {
+  const std::span<std::int16_t> target = s.IDATA.run(I, P, J, which);
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (!fits_16_bits(values[k]))
+      value_too_large(values[k], s.YRMIN + I - 1, P, J, first_column + static_cast<int>(k));
+    target[k] = static_cast<std::int16_t>(values[k]);
+  }
+}
+
 }  // namespace
 
 void grid_loader(State& s) {
@@ -83,17 +95,8 @@ void grid_loader(State& s) {
                     : textio::read(kInput, s.RFMT2, {first_run}, {true, true});
         if (status == textio::ReadStatus::error) read_error(s.SPLIT);
         if (status == textio::ReadStatus::end) premature_end(s.INFL);
-
-        const auto store = [&](std::span<const std::int32_t> values, int which, int first_column) {
-          const std::span<std::int16_t> target = s.IDATA.run(I, P, J, which);
-          for (std::size_t k = 0; k < values.size(); ++k) {
-            if (!fits_16_bits(values[k]))
-              value_too_large(values[k], s.YRMIN + I - 1, P, J, first_column + static_cast<int>(k));
-            target[k] = static_cast<std::int16_t>(values[k]);
-          }
-        };
-        store(first_run, 0, s.LNSKP1);
-        if (s.SPLIT) store(second_run, 1, s.LNSKP3);
+        store_run(s, first_run, I, P, J, 0, s.LNSKP1);
+        if (s.SPLIT) store_run(s, second_run, I, P, J, 1, s.LNSKP3);
       }
       for (int J = s.LTSKP2 + 1; J <= 360; ++J) textio::skip_record(kInput);
     }
