@@ -74,7 +74,10 @@ void open_unit(int unit, std::string_view name, int flags, bool writable, bool r
     if (writable) {
       // A file that may be read but not written is still connected: reading it
       // works, and the first write reports the refused access.
+      int refused = fd;
       fd = os::open_file(path.c_str(), O_RDONLY);
+      // A file that could not be created is reported as refused, not missing.
+      if (fd < 0) fd = refused;
       writable = false;
     }
   }
@@ -203,7 +206,10 @@ void open_read(int unit, std::string_view name) {
 }
 
 void open_old(int unit, std::string_view name) {
-  run_unit_statement(Statement::open, unit, [&] { open_unit(unit, name, O_RDWR, true, false); });
+  // Subtle: a sequential write makes its record the last one, so an OLD file
+  // that is written is cut after the new records just as an UNKNOWN one is;
+  // stale old lines never trail behind new output.
+  run_unit_statement(Statement::open, unit, [&] { open_unit(unit, name, O_RDWR, true, true); });
 }
 
 void open_unknown(int unit, std::string_view name) {
