@@ -159,6 +159,7 @@ std::vector<Case> cases() {
        "1\r2 -\r3 \r\n" + repeated("-999\r\n", kRowValues - 2) + "7\r\n", true},
       {"tabs", repeated("\t-5\t 6", kRowValues / 2) + "\n", true},
       {"many_rows_across_blocks", rows_text(1500, 10), true},
+      {"eight_columns_across_blocks", rows_text(1000, 10, 3, 8), true},
       {"leading_zeros", repeated("-0000012 000 ", kRowValues / 2) + "\n", true},
       {"commas_and_null_values", two_rows + "1,2,,4, ,6\n" + rows_text(1, 10).substr(12), false},
       {"slash_ends_the_read", two_rows + "1 2 3 /\n" + two_rows, false},
