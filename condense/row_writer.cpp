@@ -173,6 +173,7 @@ int RowWriter::write_block(std::span<const std::int32_t> rows) {
       if (errno == EINTR) continue;
       return errno;
     }
+    if (written == 0) return EIO;  // a device that takes nothing would loop forever
     next += written;
     length -= static_cast<std::size_t>(written);
   }
