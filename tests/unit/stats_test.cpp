@@ -3,13 +3,20 @@
 // out in float instead of double, or a fused multiply-add, moves the last bits.
 #include "stats/stats.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "textio/textio.h"
 
 namespace {
 
@@ -145,9 +152,51 @@ TEST(IncompleteBeta, KnownValues) {
   for (const auto& c : cases) EXPECT_EQ(c.want, c.got) << c.name;
 }
 
-TEST(IncompleteBeta, NaNArgumentGivesNaNWithoutPrompt) {
-  // A prompt would wait for a console line; none is given.
-  EXPECT_TRUE(std::isnan(stats::betai(1.5f, 1.5f, kNaN)));
+std::string read_file(const char* path) {
+  std::string text;
+  if (std::FILE* file = std::fopen(path, "rb")) {
+    for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+    std::fclose(file);
+  }
+  return text;
+}
+
+// The console of this process: typed lines from `input`, shown lines to `shown`.
+void console_on_files(const char* input, const char* shown) {
+  const int in = ::open(input, O_RDONLY);
+  const int out = ::open(shown, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0) std::_Exit(3);
+}
+
+// In the child process: three calls, then the next typed line, all checked there.
+[[noreturn]] void run_bad_arguments(const std::string& input, const std::string& shown) {
+  console_on_files(input.c_str(), shown.c_str());
+  const float below = stats::betai(1.5f, 1.5f, -0.1f);
+  const float unknown = stats::betai(1.5f, 1.5f, kNaN);
+  const float above = stats::betai(1.5f, 1.5f, 1.5f);
+  std::array<char, 8> next{};
+  textio::read(textio::kConsole, "(a)", {std::span<char>(next)});
+  const bool ok =
+      std::isnan(below) && std::isnan(unknown) && std::isnan(above) &&
+      std::string(next.data(), next.size()) == "third   " &&
+      read_file(shown.c_str()) == " bad argument x in betai\n bad argument x in betai\n";
+  if (!ok) std::fputs("prompts, typed lines or results not as expected\n", stderr);
+  std::_Exit(ok ? 0 : 1);
+}
+
+// An X outside 0..1 shows the pause prompt, takes exactly one typed line and goes
+// on to a NaN; a NaN X shows nothing and takes no line.
+TEST(IncompleteBetaDeathTest, BadArgumentPausesOnceThenGivesNaN) {
+  // Named by process, so that runs side by side never share the files.
+  const std::string stem = ::testing::TempDir() + "betai_" + std::to_string(::getpid());
+  const std::string input = stem + "_input.txt", shown = stem + "_shown.txt";
+  if (std::FILE* file = std::fopen(input.c_str(), "wb")) {
+    std::fputs("first\nsecond\nthird\n", file);
+    std::fclose(file);
+  }
+  EXPECT_EXIT(run_bad_arguments(input, shown), ::testing::ExitedWithCode(0), "");
+  std::remove(input.c_str());
+  std::remove(shown.c_str());
 }
 
 }  // namespace
