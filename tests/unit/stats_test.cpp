@@ -40,7 +40,7 @@ std::vector<float> in_tenths(const std::vector<int>& stored) {
   return values;
 }
 
-// count tenths spread so that every rounding of the sums shows in the last bits.
+// `count` tenths spread so that every rounding of the sums shows in the last bits.
 std::vector<float> spread_tenths(int count, int step, int modulus, int offset) {
   std::vector<int> stored;
   for (int i = 0; i < count; ++i) stored.push_back((i * step) % modulus - offset);
@@ -107,7 +107,7 @@ TEST(Avevar, MeanAndVariance) {
   } const cases[] = {
       {"whole numbers", {1, 3, 5, 7}, 4, 4.0f, 6.66666651f},
       {"only the first N count", {1, 3, 5, 7}, 2, 2.0f, 2.0f},
-      // The last step worked out in float instead of double gives 321.299622.
+      // Each square rounded to float before it is added would give 321.299622.
       {"tenths", in_tenths({-86, -204, 199, -271, 99, 143, -298, 156, -28, -66, -196}), 11,
        -5.01818132f, 321.299652f},
   };
