@@ -35,18 +35,18 @@ int build_lattice_longitudes(float MNLON, float MXLON, float GRDINC, int VARTYPE
     lon -= 360.0f;
     wrap_pending = false;
   }
-  INDXLON[0] = written_longitude(VARTYPE, lon);
-  int JJ = 1;
-  while (JJ < static_cast<int>(INDXLON.size())) {
-    lon += GRDINC;
+  int JJ = 0;
+  for (;;) {
     if (wrap_pending && lon > last_file_longitude) {
       lon -= 360.0f;
       wrap_pending = false;
     }
-    if (!wrap_pending && lon > MXLON) break;
+    if (JJ > 0 && !wrap_pending && lon > MXLON) break;  // the first entry stays
     // Kept as the cells are written, so that a cell east of 180 in a 0..360
     // file can match.
     INDXLON[JJ++] = written_longitude(VARTYPE, lon);
+    if (JJ == static_cast<int>(INDXLON.size())) break;
+    lon += GRDINC;
   }
   return JJ;
 }

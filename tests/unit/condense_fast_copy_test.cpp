@@ -44,16 +44,19 @@ constexpr std::int32_t kValueCycle[] = {-999, 0,      7,      -7,     123,      
                                         -9999, 99999, 100000, -10000, 2147483647, -2147483647, 10000};
 
 // `rows` rows of 720 values, `per_line` values on each line; a line length
-// that does not divide 720 makes rows end inside lines.
-std::string rows_text(int rows, int per_line, int first = 0) {
+// that does not divide 720 makes rows end inside lines. With a `width` the
+// values stand right-aligned in columns of that width, as in the data files.
+std::string rows_text(int rows, int per_line, int first = 0, std::size_t width = 0) {
   std::string text;
   int on_line = 0;
   for (int i = first; i < first + rows * kRowValues; ++i) {
-    text += std::to_string(kValueCycle[i % std::size(kValueCycle)]);
+    const std::string value = std::to_string(kValueCycle[i % std::size(kValueCycle)]);
+    if (width > 0) text.append(width > value.size() ? width - value.size() : 1, ' ');
+    text += value;
     if (++on_line == per_line) {
       text += '\n';
       on_line = 0;
-    } else {
+    } else if (width == 0) {
       text += ' ';
     }
   }
@@ -139,6 +142,12 @@ std::vector<Case> cases() {
   return {
       {"ten_per_line", two_rows, true},
       {"a_row_per_line", rows_text(2, 720), true},
+      {"eight_columns", rows_text(3, 10, 0, 8), true},
+      {"missing_values_in_eight_columns_and_near_misses",
+       repeated("    -999", 700) + "\n" + repeated("    -9990    -999\t-999 ", 6) + "   -999\n" +
+           repeated("    -999", kRowValues) + "\n",
+       true},
+      {"missing_value_run_into_a_comma", two_rows + repeated("    -999", 5) + "    -999,1\n", false},
       {"rows_ending_inside_lines", rows_text(3, 7), true},
       {"one_long_line_of_three_rows", rows_text(3, 2160), true},
       {"725_values_on_a_line", rows_text(1, 725) + rows_text(1, 720, 5), true},
@@ -164,6 +173,8 @@ std::vector<Case> cases() {
       {"line_longer_than_a_block", repeated("1 ", 3'000'000) + "\n" + two_rows, false},
   };
 }
+
+void PrintTo(const Case& test, std::ostream* out) { *out << test.name; }
 
 class CondenseFastCopyTest : public ::testing::TestWithParam<Case> {};
 

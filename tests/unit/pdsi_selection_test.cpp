@@ -101,6 +101,8 @@ TEST(PdsiLattice, LongitudesCoverEveryPartOfTheRegion) {
   // Wrapped, -180..180 file: across the 180 degree meridian.
   EXPECT_EQ(longitudes(170.0f, -170.0f, 1.0f, 7),
             join(run(170.25f, 1.0f, 10), run(-179.75f, 1.0f, 10)));
+  // A west bound of 180 starts the wrapped list past the meridian.
+  EXPECT_EQ(longitudes(180.0f, -178.0f, 1.0f, 7), run(-179.75f, 1.0f, 2));
   // Wrapped, 0..360 file with a west bound above 180: through 0.
   EXPECT_EQ(longitudes(350.0f, 10.0f, 1.0f, 11), run(-9.75f, 1.0f, 20));
   // Wrapped, 0..360 file with a west bound of 180 or less: 170..360 and 0..10,
