@@ -17,6 +17,19 @@ using textio::kConsole;
 // from 0 to 360; every other variable's run from -180 to 180.
 bool longitudes_0_to_360(const State& s) { return s.VARTYPE >= 11; }
 
+// The world diagram's frame; its corner labels differ by longitude range.
+void write_planet_box() {
+  textio::write(kConsole, "(3x,'      :------------------------------------------:')");
+  for (int i = 0; i < 2; ++i) {
+    textio::write(kConsole, "(3x,'      :                                          :')");
+  }
+  textio::write(kConsole, "(3x,'      :           Our Beautiful Planet           :')");
+  for (int i = 0; i < 4; ++i) {
+    textio::write(kConsole, "(3x,'      :                                          :')");
+  }
+  textio::write(kConsole, "(3x,'      :------------------------------------------:')");
+}
+
 void write_explanation(const State& s) {
   textio::write(kConsole, "(/,4x,'Select the Geographical Range of data to extract')");
   textio::write(kConsole, "(/2x,'This data set is spatially shaped like a rectangle where')");
@@ -25,15 +38,7 @@ void write_explanation(const State& s) {
     textio::write(kConsole, "(2x,'-180.0 Lon./-90.0 Lat. and the bottom right coordinates are')");
     textio::write(kConsole, "(2x,'180.0 Lon./90.0 Lat.  (see diagram below)')");
     textio::write(kConsole, "(/3x,'-180.0/-90.0                                     180.0/-90.0')");
-    textio::write(kConsole, "(3x,'      :------------------------------------------:')");
-    for (int i = 0; i < 2; ++i) {
-      textio::write(kConsole, "(3x,'      :                                          :')");
-    }
-    textio::write(kConsole, "(3x,'      :           Our Beautiful Planet           :')");
-    for (int i = 0; i < 4; ++i) {
-      textio::write(kConsole, "(3x,'      :                                          :')");
-    }
-    textio::write(kConsole, "(3x,'      :------------------------------------------:')");
+    write_planet_box();
     textio::write(kConsole, "(3x,'-180.0/90.0                                      180.0/90.0')");
     textio::write(kConsole, "(/,2x,'Enter the range of Latitude and Longitude')");
     textio::write(kConsole, "(2x,'from which you would like to extract your data.')");
@@ -55,15 +60,7 @@ void write_explanation(const State& s) {
   } else {
     textio::write(kConsole, "(2x,'                (see diagram below)'/)");
     textio::write(kConsole, "(3x,'   0.0/90.0                                 360.0/90.0')");
-    textio::write(kConsole, "(3x,'      :------------------------------------------:')");
-    for (int i = 0; i < 2; ++i) {
-      textio::write(kConsole, "(3x,'      :                                          :')");
-    }
-    textio::write(kConsole, "(3x,'      :           Our Beautiful Planet           :')");
-    for (int i = 0; i < 4; ++i) {
-      textio::write(kConsole, "(3x,'      :                                          :')");
-    }
-    textio::write(kConsole, "(3x,'      :------------------------------------------:')");
+    write_planet_box();
     textio::write(kConsole, "(3x,'   0.0/-90.0                                360.0/-90.0')");
     textio::write(kConsole, "(/,2x,'Enter the range of Latitude and Longitude')");
     textio::write(kConsole, "(2x,'from which you would like to extract your data in')");
