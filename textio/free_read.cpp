@@ -129,6 +129,8 @@ class TokenStream {
 
 std::int64_t integer_value(const Token& token) {
   if (token.quoted) fail(Reason::illegal_character);
+  // Unlike a fixed field, where a sign alone is 0, a value needs its digits.
+  if (token.text == "-" || token.text == "+") fail(Reason::illegal_character);
   return scan_integer(token.text);
 }
 

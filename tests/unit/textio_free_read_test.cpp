@@ -116,7 +116,7 @@ TEST(FreeRead, Integers) {
   read_free(records, {&a, &s});
   EXPECT_EQ(a, 12);
   EXPECT_EQ(s, -3);
-  for (const char* bad : {"2.5", "2a", "a", "1e3", "'7'"}) {
+  for (const char* bad : {"2.5", "2a", "a", "1e3", "'7'", "-", "+"}) {
     EXPECT_EQ(failure_of(GivenRecords{bad}, {&a}), Reason::illegal_character) << bad;
   }
   EXPECT_EQ(failure_of(GivenRecords{"40000"}, {&s}), Reason::integer_overflow);
