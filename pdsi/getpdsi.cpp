@@ -89,7 +89,9 @@ void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::
   const std::int32_t MSKIP2 = MXYR - YRMAX;
   SPLIT = MNLON > MXLON;
   bool REDUX = false;
-  float GRDINC = 0.0f;
+  // The spacing is the routine's own value, kept from one search to the next:
+  // an answer without a value (a lone comma) keeps the spacing typed before.
+  static float GRDINC = 0.0f;
 
   // A time span kept from an earlier search can reach past this file's years;
   // reading on would take the next block's records as years and put every
