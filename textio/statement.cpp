@@ -159,6 +159,10 @@ void skip_record(int unit) {
   run_read(unit, Branches{}, [&] { skip_input_record(connection(unit)); });
 }
 
+ReadStatus skip_record(int unit, Branches branches) {
+  return run_read(unit, branches, [&] { skip_input_record(connection(unit)); });
+}
+
 void write_internal(std::span<char> record, std::string_view format,
                     std::initializer_list<OutItem> items) {
   run_write(kInternal, [&] {

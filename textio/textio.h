@@ -56,6 +56,9 @@ ReadStatus read_free(int unit, std::span<const InItem> items, Branches branches 
 // A free-form read with no values: passes over one record without looking at it.
 // The end of the file here has no branch: it ends the program with the report.
 void skip_record(int unit);
+// The same, with the branches a read may name (only the end of the file can
+// happen): for passing over many records of a large file quickly.
+ReadStatus skip_record(int unit, Branches branches);
 
 // --- Internal records: a character variable (or a slice of one) is one record ---
 
