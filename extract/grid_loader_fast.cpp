@@ -14,13 +14,11 @@ namespace terravex {
 
 namespace {
 
-constexpr std::size_t kChunk = std::size_t{1} << 20;  // bytes read at once by one thread
-constexpr std::int64_t kChunkBytes = static_cast<std::int64_t>(kChunk);
 constexpr std::int64_t kChunksPerRound = 128;  // chunks searched between two conversions
 constexpr std::int64_t kCondensedRecordBytes = 3602;
-// A condensed record is 3601 bytes; a chunk with far more line ends than this
-// is no condensed file, and the plain reader takes it without a large index.
-constexpr std::size_t kMaxLineEndsPerChunk = 4096;
+// A condensed record is 3601 bytes; a chunk of far shorter lines on average is
+// no condensed file, and the plain reader takes it without a large index.
+constexpr std::int64_t kMaxLineBytes = 256;
 constexpr std::int64_t kRecordsPerMonth = 360;
 constexpr std::int64_t kRecordsPerYear = 12 * kRecordsPerMonth;
 constexpr std::int64_t kFieldWidth = 5;
@@ -98,8 +96,15 @@ struct WantedRecord {
 
 class FastLoad {
  public:
-  FastLoad(int fd, std::int64_t start, const LoadWindow& w, GridStore& idata)
-      : fd_(fd), next_record_begin_(start), window_(w), idata_(idata) {
+  FastLoad(int fd, std::int64_t start, const LoadWindow& w, GridStore& idata,
+           std::int64_t chunk_bytes)
+      : fd_(fd),
+        next_record_begin_(start),
+        window_(w),
+        idata_(idata),
+        chunk_bytes_(chunk_bytes),
+        chunk_(static_cast<std::size_t>(chunk_bytes)),
+        max_line_ends_(chunk_ / static_cast<std::size_t>(kMaxLineBytes) + 1) {
     needed_ = std::int64_t{w.skip_records} + kRecordsPerYear * w.years;
     run1_ = std::max(0, w.last_col - w.first_col + 1);
     run2_ = w.wrapped ? std::max(0, w.last_col2 - w.first_col2 + 1) : 0;
@@ -107,7 +112,7 @@ class FastLoad {
     field_bytes_ = kFieldWidth * last_column;
     workers_ = worker_count();
     buffers_.resize(workers_);
-    for (auto& buffer : buffers_) buffer.resize(kChunk);
+    for (auto& buffer : buffers_) buffer.resize(chunk_);
   }
 
   bool run() {
@@ -120,11 +125,11 @@ class FastLoad {
           records_ > 0 ? (next_record_begin_ - start) / records_ + 1 : kCondensedRecordBytes;
       const std::int64_t bytes = (needed_ - records_) * record_bytes;
       const std::size_t chunks =
-          static_cast<std::size_t>(std::clamp<std::int64_t>(bytes / kChunkBytes + 1, 1, kChunksPerRound));
+          static_cast<std::size_t>(std::clamp<std::int64_t>(bytes / chunk_bytes_ + 1, 1, kChunksPerRound));
       if (!index_round(offset, chunks)) return false;
       if (!convert_round()) return false;
       if (at_end_) break;
-      offset += static_cast<std::int64_t>(chunks * kChunk);
+      offset += static_cast<std::int64_t>(chunks * chunk_);
     }
     return records_ >= needed_;
   }
@@ -144,8 +149,8 @@ class FastLoad {
       chunk.line_ends.clear();
       chunk.failed = false;
       char* buffer = buffers_[worker].data();
-      const std::int64_t at = offset + static_cast<std::int64_t>(n * kChunk);
-      chunk.size = read_at(fd_, buffer, kChunk, at);
+      const std::int64_t at = offset + static_cast<std::int64_t>(n * chunk_);
+      chunk.size = read_at(fd_, buffer, chunk_, at);
       if (chunk.size < 0) {
         chunk.failed = true;
         return;
@@ -154,7 +159,7 @@ class FastLoad {
       for (const char* p = buffer; p < end; ++p) {
         p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         if (p == nullptr) break;
-        if (chunk.line_ends.size() == kMaxLineEndsPerChunk) {
+        if (chunk.line_ends.size() == max_line_ends_) {
           chunk.failed = true;
           return;
         }
@@ -166,14 +171,14 @@ class FastLoad {
     for (std::size_t n = 0; n < count && records_ < needed_; ++n) {
       const Chunk& chunk = chunks_[n];
       if (chunk.failed) return false;
-      const std::int64_t chunk_begin = offset + static_cast<std::int64_t>(n * kChunk);
+      const std::int64_t chunk_begin = offset + static_cast<std::int64_t>(n * chunk_);
       for (const std::uint32_t line_end : chunk.line_ends) {
         if (records_ >= needed_) break;
         const std::int64_t end = chunk_begin + line_end;
         note_record(next_record_begin_, end - next_record_begin_);
         next_record_begin_ = end + 1;
       }
-      if (chunk.size < kChunkBytes) {
+      if (chunk.size < chunk_bytes_) {
         at_end_ = true;
         break;
       }
@@ -202,7 +207,7 @@ class FastLoad {
       const WantedRecord& r = wanted_[n];
       const bool follows = n > 0 && wanted_[n - 1].begin + wanted_[n - 1].length + 1 == r.begin;
       if (n == 0 || !follows ||
-          r.begin + bytes_needed(r) - group_begin > kChunkBytes) {
+          r.begin + bytes_needed(r) - group_begin > chunk_bytes_) {
         group_starts.push_back(n);
         group_begin = r.begin;
       }
@@ -269,6 +274,9 @@ class FastLoad {
   std::int64_t next_record_begin_;
   const LoadWindow& window_;
   GridStore& idata_;
+  const std::int64_t chunk_bytes_;  // bytes read at once by one thread
+  const std::size_t chunk_;
+  const std::size_t max_line_ends_;
   std::int64_t needed_ = 0;
   std::int32_t run1_ = 0, run2_ = 0;
   std::int64_t field_bytes_ = 0;
@@ -295,10 +303,12 @@ bool plain_window(const LoadWindow& w) {
 
 }  // namespace
 
-bool load_window_fast(int fd, std::int64_t start, const LoadWindow& window, GridStore& idata) {
-  if (fd < 0 || start < 0 || !plain_window(window)) return false;
+bool load_window_fast(int fd, std::int64_t start, const LoadWindow& window, GridStore& idata,
+                      std::int64_t chunk_bytes) {
+  // A chunk must hold the wanted fields of a record.
+  if (fd < 0 || start < 0 || chunk_bytes < 4096 || !plain_window(window)) return false;
   try {
-    return FastLoad(fd, start, window, idata).run();
+    return FastLoad(fd, start, window, idata, chunk_bytes).run();
   } catch (const std::bad_alloc&) {
     return false;
   }

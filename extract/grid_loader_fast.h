@@ -32,6 +32,9 @@ struct LoadWindow {
 // among the wanted fields: `idata` then holds exactly what the plain reader
 // stores. False otherwise, or when the file cannot be read this way; `idata`
 // may then be partly filled.
-bool load_window_fast(int fd, std::int64_t start, const LoadWindow& window, GridStore& idata);
+// `chunk_bytes` is the piece one thread reads at once; tests make it small so
+// that records cross many pieces.
+bool load_window_fast(int fd, std::int64_t start, const LoadWindow& window, GridStore& idata,
+                      std::int64_t chunk_bytes = std::int64_t{1} << 20);
 
 }  // namespace terravex
