@@ -7,8 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <span>
-#include <thread>
 #include <vector>
+
+#include "extract/parallel_for.h"
 
 namespace terravex {
 
@@ -23,31 +24,6 @@ constexpr std::int64_t kRecordsPerMonth = 360;
 constexpr std::int64_t kRecordsPerYear = 12 * kRecordsPerMonth;
 constexpr std::int64_t kFieldWidth = 5;
 constexpr std::int32_t kColumns = 720;
-
-unsigned worker_count() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(cores, 1u, 8u);
-}
-
-// Runs body(worker, item) once for every item from 0 to count - 1, on up to
-// `workers` threads; worker numbers run from 0 to workers - 1.
-template <typename Body>
-void parallel_for(unsigned workers, std::size_t count, Body body) {
-  std::atomic<std::size_t> next{0};
-  auto work = [&](unsigned worker) {
-    for (std::size_t item = next++; item < count; item = next++) body(worker, item);
-  };
-  std::vector<std::jthread> threads;
-  const unsigned wanted = static_cast<unsigned>(std::min<std::size_t>(workers, count));
-  for (unsigned worker = 1; worker < wanted; ++worker) {
-    try {
-      threads.emplace_back(work, worker);
-    } catch (...) {
-      break;  // fewer threads share the same items
-    }
-  }
-  work(0);
-}  // the threads are joined here
 
 // Reads up to `size` bytes at `offset`; fewer only at the end of the file.
 // -1 when the file cannot be read by position.
@@ -253,20 +229,30 @@ class FastLoad {
 
   static bool convert_run(std::string_view text, std::int32_t first_column,
                           std::span<std::int16_t> target) {
-    std::int64_t at = kFieldWidth * (first_column - 1);
-    for (std::int16_t& element : target) {
-      char field[kFieldWidth];
-      const std::int64_t present =
-          std::clamp<std::int64_t>(static_cast<std::int64_t>(text.size()) - at, 0, kFieldWidth);
-      // A record that ends early reads as if filled with blanks.
-      std::memcpy(field, text.data() + std::min<std::int64_t>(at, static_cast<std::int64_t>(text.size())),
-                  static_cast<std::size_t>(present));
-      std::memset(field + present, ' ', static_cast<std::size_t>(kFieldWidth - present));
-      std::int32_t value = 0;
-      if (!convert_field(field, value) || value < INT16_MIN || value > INT16_MAX) return false;
-      element = static_cast<std::int16_t>(value);
-      at += kFieldWidth;
+    const std::int64_t begin = kFieldWidth * (first_column - 1);
+    const std::int64_t length = static_cast<std::int64_t>(text.size());
+    const std::int64_t whole = std::clamp<std::int64_t>((length - begin) / kFieldWidth, 0,
+                                                        static_cast<std::int64_t>(target.size()));
+    const char* field = whole > 0 ? text.data() + begin : text.data();
+    for (std::int64_t n = 0; n < whole; ++n, field += kFieldWidth) {
+      if (!store(field, target[static_cast<std::size_t>(n)])) return false;
     }
+    // A record that ends early reads as if filled with blanks.
+    for (std::int64_t n = whole; n < static_cast<std::int64_t>(target.size()); ++n) {
+      char padded[kFieldWidth];
+      const std::int64_t at = begin + n * kFieldWidth;
+      const std::int64_t present = std::clamp<std::int64_t>(length - at, 0, kFieldWidth);
+      std::memset(padded, ' ', sizeof padded);
+      if (present > 0) std::memcpy(padded, text.data() + at, static_cast<std::size_t>(present));
+      if (!store(padded, target[static_cast<std::size_t>(n)])) return false;
+    }
+    return true;
+  }
+
+  static bool store(const char* field, std::int16_t& element) {
+    std::int32_t value = 0;
+    if (!convert_field(field, value) || value < INT16_MIN || value > INT16_MAX) return false;
+    element = static_cast<std::int16_t>(value);
     return true;
   }
 
