@@ -14,6 +14,10 @@ namespace {
 // condenser's memory budget. A line longer than this goes to the general reader.
 constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
 
+// Room to compare eight characters from any position before the block's end.
+constexpr std::size_t kScanPadding = 8;
+constexpr char kMissingField[] = "    -999";
+
 constexpr std::uint64_t kLargestMagnitude = 2147483647;
 
 bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
@@ -28,7 +32,7 @@ bool RawRowScanner::open(const std::string& name) {
   fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return false;
   ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-  buffer_.resize(kBlockBytes);
+  buffer_.resize(kBlockBytes + kScanPadding);
   next_ = lines_end_ = filled_ = 0;
   at_end_of_file_ = false;
   lines_ = row_first_line_ = 0;
@@ -43,8 +47,8 @@ RawRowScanner::Refill RawRowScanner::refill() {
   for (;;) {
     // Characters after the last line end are no record: there the file ends.
     if (at_end_of_file_) return Refill::end;
-    if (filled_ == buffer_.size()) return Refill::unusual;
-    const ssize_t got = ::read(fd_, buffer_.data() + filled_, buffer_.size() - filled_);
+    if (filled_ == kBlockBytes) return Refill::unusual;
+    const ssize_t got = ::read(fd_, buffer_.data() + filled_, kBlockBytes - filled_);
     if (got < 0) {
       if (errno == EINTR) continue;
       return Refill::unusual;  // the general reader meets and reports the same failure
@@ -57,7 +61,8 @@ RawRowScanner::Refill RawRowScanner::refill() {
     filled_ += static_cast<std::size_t>(got);
     const void* last_line_end = ::memrchr(fresh, '\n', static_cast<std::size_t>(got));
     if (last_line_end != nullptr) {
-      lines_end_ = static_cast<std::size_t>(static_cast<const char*>(last_line_end) - buffer_.data()) + 1;
+      lines_end_ =
+          static_cast<std::size_t>(static_cast<const char*>(last_line_end) - buffer_.data()) + 1;
       return Refill::lines;
     }
   }
@@ -72,6 +77,15 @@ ScanResult RawRowScanner::next_row(std::span<std::int32_t, kRowValues> DATA) {
   // is split between two blocks.
   bool need_lines = p == limit;
   for (std::size_t i = 0; i < kRowValues; ++i) {
+    // Most cells of a land grid are ocean, written as -999 in eight columns:
+    // that whole field is taken in one comparison. The pattern holds no line
+    // end, so a match lies wholly before `limit`.
+    if (!need_lines && std::memcmp(p, kMissingField, 8) == 0 &&
+        (p[8] == ' ' || p[8] == '\n' || p[8] == '\t')) {
+      DATA[i] = -999;
+      p += 8;
+      continue;
+    }
     for (;;) {
       if (need_lines) {
         need_lines = false;

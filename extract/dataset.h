@@ -23,7 +23,7 @@ struct CondenserHelp {
   std::string_view reduced_line;  // "file size to ... by using the program Siftrow ..."
   std::string_view release_line;  // "TS3.x files and in so doing reduces ..."
   std::string_view example_line;  // "(e.g., raw name > raw name.new"
-  std::span<const std::string_view> expected_files;  // the condensed names; the last ends a blank line
+  std::span<const std::string_view> expected_files;  // the last one ends with an empty line
   std::span<const std::string_view> note;            // after the expected files (may be empty)
   std::string_view sign_off;                         // one line, then an empty line
 };
@@ -43,14 +43,14 @@ struct CatalogueRow {
   std::string_view rfmt;     // 65
   std::string_view infl;     // 65, a name in the current directory
   float mult;
-  std::int32_t last_year;    // TMAX for this choice
+  std::int32_t last_year;  // TMAX for this choice
   Citation citation;
   MissingNotice notice;
-  bool on_menu;              // false: a working choice the menu does not list
+  bool on_menu;  // false: a working choice the menu does not list
 };
 
 struct DataSet {
-  std::int32_t cru;                // number on the data-set menu
+  std::int32_t cru;  // number on the data-set menu
   Text raw_file_list;
   CondenserHelp condenser_help;
   std::span<const std::string_view> variable_menu;  // the return point; ends with the prompt

@@ -64,7 +64,6 @@ void assign(State& s, const CatalogueRow& row) {
 }
 
 }  // namespace
-
 }  // namespace dataset
 
 void run_dataset_block(State& s) {
@@ -80,7 +79,7 @@ void run_dataset_block(State& s) {
     textio::read(textio::kConsole, set.answer_format, {&s.VARTYPE});
     const CatalogueRow* row = find_row(set, s.VARTYPE);
     show_citation(set, citation_of(row, s.VARTYPE));
-    s.TMAX = set.last_year;
+    s.TMAX = set.last_year;  // a row with a shorter record sets its own below
     if (s.VARTYPE == 0) {
       textio::write(textio::kConsole, kEndingLine);
       textio::stop();

@@ -7,12 +7,18 @@ namespace terravex::dataset {
 
 const DataSet* data_set(std::int32_t cru) {
   switch (cru) {
-    case 1: return &ts30();
-    case 2: return &ts31();
-    case 3: return &ts32();
-    case 4: return &ts321();
-    case 5: return &ts322();
-    default: return nullptr;
+    case 1:
+      return &ts30();
+    case 2:
+      return &ts31();
+    case 3:
+      return &ts32();
+    case 4:
+      return &ts321();
+    case 5:
+      return &ts322();
+    default:
+      return nullptr;
   }
 }
 

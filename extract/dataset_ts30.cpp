@@ -6,6 +6,8 @@
 namespace terravex::dataset {
 namespace {
 
+// Tables: one record or row a line.
+// clang-format off
 // The list names the wet-day file, which the menu does not offer.
 constexpr std::string_view kRawFiles[] = {
     "(/1x,'CRU TS_3.0 RAW data file list:')",
@@ -65,7 +67,7 @@ constexpr auto cru = Citation::cru;
 constexpr auto pdsi = Citation::scpdsi;
 constexpr auto file = MissingNotice::missing_file;
 
-// clang-format off
+// choice, DATTYPE, TITLE, RFMT, INFL, MULT, TMAX, citation, notice if missing, on the menu
 constexpr CatalogueRow kCatalogue[] = {
     {1, "CRUts3.0ppt.", "glo.pre. mm", "RFMT=(1x,i4,12f6.1)", "cru_ts_3_00.1901.2006.pre.dat.new", 0.1f, 2006, cru, file, true},
     {2, "CRUts3.0tmp.", "glo.tmp. degC*10", "RFMT=(1x,i4,12f6.1)", "cru_ts_3_00.1901.2006.tmp.dat.new", 0.1f, 2006, cru, file, true},

@@ -5,6 +5,8 @@
 namespace terravex::dataset {
 namespace {
 
+// Tables: one record or row a line.
+// clang-format off
 constexpr std::string_view kRawFiles[] = {
     "(/1x,'CRU TS_3.1 RAW data file list:')",
     "(/12x,'cru_ts_3_10.1901.2009.tmn.dat')",
@@ -55,7 +57,7 @@ constexpr auto pdsi = Citation::scpdsi;
 constexpr auto file = MissingNotice::missing_file;
 constexpr auto pdsi_file = MissingNotice::scpdsi_file;
 
-// clang-format off
+// choice, DATTYPE, TITLE, RFMT, INFL, MULT, TMAX, citation, notice if missing, on the menu
 constexpr CatalogueRow kCatalogue[] = {
     {1, "CRUts3.1ppt.", "glo.pre. mm", "RFMT=(1x,i4,12f6.1)", "cru_ts_3_10.1901.2009.pre.dat.new", 0.1f, 2009, cru, file, true},
     {2, "CRUts3.1tmp.", "glo.tmp. degC*10", "RFMT=(1x,i4,12f6.1)", "cru_ts_3_10.1901.2009.tmp.dat.new", 0.1f, 2009, cru, file, true},

@@ -7,6 +7,8 @@
 namespace terravex::dataset {
 namespace {
 
+// Tables: one record or row a line.
+// clang-format off
 constexpr std::string_view kRawFiles[] = {
     "(/1x,'CRU TS_3.2 RAW data file list:')",
     "(/12x,'cru_ts3.20.1901.2011.tmn.dat')",
@@ -58,7 +60,7 @@ constexpr auto none = Citation::none;
 constexpr auto file = MissingNotice::missing_file;
 constexpr auto pdsi_file = MissingNotice::scpdsi_file;
 
-// clang-format off
+// choice, DATTYPE, TITLE, RFMT, INFL, MULT, TMAX, citation, notice if missing, on the menu
 constexpr CatalogueRow kCatalogue[] = {
     {1, "CRUts3.2ppt.", "glo.pre. mm", "RFMT=(1x,i4,12f6.1)", "cru_ts3.20.1901.2011.pre.dat.new", 0.1f, 2011, cru, file, true},
     {2, "CRUts3.2tmp.", "glo.tmp. degC*10", "RFMT=(1x,i4,12f6.1)", "cru_ts3.20.1901.2011.tmp.dat.new", 0.1f, 2011, cru, file, true},

@@ -1,13 +1,15 @@
 // Data set 4: CRU TS3.21, 1901-2012, and two scPDSI files of the same span.
 // The tags keep TS3.2's prefix. The menu prints "Thornthwaite", but the file
-// sought for choice 11 is spelt "Thornwaite": keep it, it is the name the file
-// has on disk.
+// sought for choice 11 is spelt "Thornwaite": users' files carry that name, so
+// the two spellings stay as they are.
 #include "extract/dataset.h"
 #include "extract/dataset_texts.h"
 
 namespace terravex::dataset {
 namespace {
 
+// Tables: one record or row a line.
+// clang-format off
 constexpr std::string_view kRawFiles[] = {
     "(/1x,'CRU TS_3.21 RAW data file list:')",
     "(/12x,'cru_ts3.21.1901.2012.tmn.dat')",
@@ -59,7 +61,7 @@ constexpr auto pdsi = Citation::scpdsi;
 constexpr auto file = MissingNotice::missing_file;
 constexpr auto pdsi_file = MissingNotice::scpdsi_file;
 
-// clang-format off
+// choice, DATTYPE, TITLE, RFMT, INFL, MULT, TMAX, citation, notice if missing, on the menu
 constexpr CatalogueRow kCatalogue[] = {
     {1, "CRUts3.2ppt.", "glo.pre. mm", "RFMT=(1x,i4,12f6.1)", "cru_ts3.21.1901.2012.pre.dat.new", 0.1f, 2012, cru, file, true},
     {2, "CRUts3.2tmp.", "glo.tmp. degC*10", "RFMT=(1x,i4,12f6.1)", "cru_ts3.21.1901.2012.tmp.dat.new", 0.1f, 2012, cru, file, true},

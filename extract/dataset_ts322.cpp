@@ -1,13 +1,15 @@
 // Data set 5: CRU TS3.22, 1901-2013, and two scPDSI files that end in 2012.
 // The menu prints "Thornthwaite", but the file sought for choice 11 is spelt
-// "Thornwaite": keep it, it is the name the file has on disk. Its help text
-// starts with TS3.21's size line.
+// "Thornwaite": users' files carry that name, so the two spellings stay as they
+// are. Its help text starts with TS3.21's size line.
 #include "extract/dataset.h"
 #include "extract/dataset_texts.h"
 
 namespace terravex::dataset {
 namespace {
 
+// Tables: one record or row a line.
+// clang-format off
 constexpr std::string_view kRawFiles[] = {
     "(/1x,'CRU TS_3.2.2 RAW data file list:')",
     "(/12x,'cru_ts3.22.1901.2013.tmn.dat')",
@@ -59,7 +61,7 @@ constexpr auto pdsi = Citation::scpdsi;
 constexpr auto file = MissingNotice::missing_file;
 constexpr auto pdsi_file = MissingNotice::scpdsi_file;
 
-// clang-format off
+// choice, DATTYPE, TITLE, RFMT, INFL, MULT, TMAX, citation, notice if missing, on the menu
 constexpr CatalogueRow kCatalogue[] = {
     {1, "CRU3.2.2ppt.", "glo.pre. mm", "RFMT=(1x,i4,12f6.1)", "cru_ts3.22.1901.2013.pre.dat.new", 0.1f, 2013, cru, file, true},
     {2, "CRU3.2.2tmp.", "glo.tmp. degC*10", "RFMT=(1x,i4,12f6.1)", "cru_ts3.22.1901.2013.tmp.dat.new", 0.1f, 2013, cru, file, true},

@@ -95,7 +95,8 @@ float scan_real(std::string_view text, int implied_decimals) {
   }
   // Exponent: a letter E or D (optionally followed by a sign), or a sign alone.
   long exponent = 0;
-  if (at < text.size()) {
+  const bool has_exponent = at < text.size();
+  if (has_exponent) {
     char c = text[at];
     bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
     if (!letter && c != '+' && c != '-') fail(Reason::illegal_character);
@@ -116,7 +117,10 @@ float scan_real(std::string_view text, int implied_decimals) {
     if (!exponent_digit) fail(Reason::illegal_character);
     if (exponent_negative) exponent = -exponent;
   }
-  if (!any_digit) return negative ? -0.0f : 0.0f;
+  if (!any_digit) {
+    if (has_exponent) fail(Reason::illegal_character);  // "e5" has no number before it
+    return negative ? -0.0f : 0.0f;
+  }
   if (!point) exponent -= implied_decimals;
   scratch += 'e';
   scratch += std::to_string(exponent);

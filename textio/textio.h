@@ -74,7 +74,7 @@ ReadStatus read_free_internal(std::string_view record, std::initializer_list<InI
 void open_read(int unit, std::string_view name);     // status OLD, action READ
 void open_old(int unit, std::string_view name);      // status OLD, read and write
 void open_unknown(int unit, std::string_view name);  // status UNKNOWN: replace on first write
-bool exists(std::string_view name);                  // the INQUIRE by name
+bool exists(std::string_view name);                  // the INQUIRE by name (reported as "*")
 void close(int unit);                                // harmless when not connected
 
 // --- Console helpers, the stop and the report ---

@@ -2,6 +2,7 @@
 // the same raw input both must leave the same condensed bytes, the same row
 // count, MIN and MAX, the same DATA, and fail with the same report.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "condense/fast_copy.h"
 #include "condense/file_summary.h"
@@ -40,20 +39,23 @@ void write_file(const fs::path& path, const std::string& text) {
 
 // Values that exercise every kind of "i5" field: blanks, signs, the widest
 // that fit and the narrowest that do not.
-constexpr std::int32_t kValueCycle[] = {-999, 0,      7,      -7,     123,        -45,       9999,
-                                        -9999, 99999, 100000, -10000, 2147483647, -2147483647, 10000};
+constexpr std::int32_t kValueCycle[] = {
+    -999, 0, 7, -7, 123, -45, 9999, -9999, 99999, 100000, -10000, 2147483647, -2147483647, 10000};
 
 // `rows` rows of 720 values, `per_line` values on each line; a line length
-// that does not divide 720 makes rows end inside lines.
-std::string rows_text(int rows, int per_line, int first = 0) {
+// that does not divide 720 makes rows end inside lines. With a `width` the
+// values stand right-aligned in columns of that width, as in the data files.
+std::string rows_text(int rows, int per_line, int first = 0, std::size_t width = 0) {
   std::string text;
   int on_line = 0;
   for (int i = first; i < first + rows * kRowValues; ++i) {
-    text += std::to_string(kValueCycle[i % std::size(kValueCycle)]);
+    const std::string value = std::to_string(kValueCycle[i % std::size(kValueCycle)]);
+    if (width > 0) text.append(width > value.size() ? width - value.size() : 1, ' ');
+    text += value;
     if (++on_line == per_line) {
       text += '\n';
       on_line = 0;
-    } else {
+    } else if (width == 0) {
       text += ' ';
     }
   }
@@ -139,6 +141,13 @@ std::vector<Case> cases() {
   return {
       {"ten_per_line", two_rows, true},
       {"a_row_per_line", rows_text(2, 720), true},
+      {"eight_columns", rows_text(3, 10, 0, 8), true},
+      {"missing_values_in_eight_columns_and_near_misses",
+       repeated("    -999", 700) + "\n" + repeated("    -9990    -999\t-999 ", 6) + "   -999\n" +
+           repeated("    -999", kRowValues) + "\n",
+       true},
+      {"missing_value_run_into_a_comma", two_rows + repeated("    -999", 5) + "    -999,1\n",
+       false},
       {"rows_ending_inside_lines", rows_text(3, 7), true},
       {"one_long_line_of_three_rows", rows_text(3, 2160), true},
       {"725_values_on_a_line", rows_text(1, 725) + rows_text(1, 720, 5), true},
@@ -150,6 +159,7 @@ std::vector<Case> cases() {
        "1\r2 -\r3 \r\n" + repeated("-999\r\n", kRowValues - 2) + "7\r\n", true},
       {"tabs", repeated("\t-5\t 6", kRowValues / 2) + "\n", true},
       {"many_rows_across_blocks", rows_text(1500, 10), true},
+      {"eight_columns_across_blocks", rows_text(1000, 10, 3, 8), true},
       {"leading_zeros", repeated("-0000012 000 ", kRowValues / 2) + "\n", true},
       {"commas_and_null_values", two_rows + "1,2,,4, ,6\n" + rows_text(1, 10).substr(12), false},
       {"slash_ends_the_read", two_rows + "1 2 3 /\n" + two_rows, false},
@@ -164,6 +174,8 @@ std::vector<Case> cases() {
       {"line_longer_than_a_block", repeated("1 ", 3'000'000) + "\n" + two_rows, false},
   };
 }
+
+void PrintTo(const Case& test, std::ostream* out) { *out << test.name; }
 
 class CondenseFastCopyTest : public ::testing::TestWithParam<Case> {};
 

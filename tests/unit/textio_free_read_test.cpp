@@ -143,6 +143,8 @@ TEST(FreeRead, Reals) {
   EXPECT_TRUE(std::isnan(y));
   EXPECT_EQ(failure_of(GivenRecords{"12.5abc"}, {&x}), Reason::illegal_character);
   EXPECT_EQ(failure_of(GivenRecords{"1.2.3"}, {&x}), Reason::illegal_character);
+  EXPECT_EQ(failure_of(GivenRecords{"e5"}, {&x}), Reason::illegal_character);
+  EXPECT_EQ(failure_of(GivenRecords{"1e"}, {&x}), Reason::illegal_character);
 }
 
 TEST(FreeRead, Logicals) {

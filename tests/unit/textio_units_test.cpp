@@ -190,6 +190,7 @@ TEST_F(Units, SkippingPastTheEndIsReported) {
         textio::skip_record(13);
         textio::skip_record(13);
         textio::write(kConsole, "(1x,'two passed')");
+        if (textio::skip_record(13, {false, true}) != textio::ReadStatus::end) std::_Exit(3);
         textio::skip_record(13);
       },
       "");
