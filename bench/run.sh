@@ -77,20 +77,26 @@ printf 'bench.lst\n\n' >"$dir/siftrow3.in"
 # resident set in KiB. A failing command stops the benchmark.
 measure() {
   python3 - "$runs" "$@" <<'PY'
-import os, statistics, subprocess, sys, time
+import os, statistics, subprocess, sys, tempfile, time
 runs, cwd, stdin, out = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
 cmd = sys.argv[5:]
+# A child's peak resident set counts the memory of the process it was forked
+# from, so a small forking program (GNU time) stands between this interpreter
+# and the command when it is there.
+gnu_time = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
 times, peak = [], 0
 for _ in range(runs):
-    with open(stdin, "rb") as i, open(out, "wb") as o:
+    with open(stdin, "rb") as i, open(out, "wb") as o, tempfile.NamedTemporaryFile("r") as rss:
+        wrapped = [gnu_time, "-f", "%M", "-o", rss.name] + cmd if gnu_time else cmd
         start = time.perf_counter()
-        p = subprocess.Popen(cmd, cwd=cwd, stdin=i, stdout=o, stderr=subprocess.STDOUT)
+        p = subprocess.Popen(wrapped, cwd=cwd, stdin=i, stdout=o, stderr=subprocess.STDOUT)
         _, status, usage = os.wait4(p.pid, 0)
         times.append(time.perf_counter() - start)
-    if status != 0:
-        sys.exit(f"{' '.join(cmd)} failed (status {os.waitstatus_to_exitcode(status)}); "
-                 f"see {out}")
-    peak = max(peak, usage.ru_maxrss)
+        if status != 0:
+            sys.exit(f"{' '.join(cmd)} failed (status {os.waitstatus_to_exitcode(status)}); "
+                     f"see {out}")
+        kib = int(rss.read().split()[-1]) if gnu_time else usage.ru_maxrss
+    peak = max(peak, kib)
 print(f"{statistics.median(times):.3f} {peak}")
 PY
 }
