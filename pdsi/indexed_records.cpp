@@ -22,7 +22,7 @@ using textio::detail::fail;
 using textio::detail::IoFailure;
 using textio::detail::Reason;
 
-constexpr std::int64_t kChunk = std::int64_t{1} << 20;
+constexpr std::int64_t kChunk = std::int64_t{256} << 10;
 // Header records longer than this, or blocks larger than this, are no
 // scPDSI file's; the unit reads them instead.
 constexpr std::int64_t kLongestHeader = 4096;
