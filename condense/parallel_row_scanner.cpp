@@ -14,7 +14,6 @@ namespace condense {
 
 namespace {
 
-constexpr std::int64_t kPieceBytes = std::int64_t{512} << 10;
 constexpr std::size_t kPiecesPerBatch = 16;
 // The plain scanner leaves a line longer than its block to the general reader.
 constexpr std::int64_t kLongestLine = std::int64_t{4} << 20;
@@ -58,11 +57,20 @@ std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offse
 bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 // The values of one line [p, end), end at its LF, as the plain scanner takes
-// them; false at input it leaves to the general reader (values before it kept).
-bool take_line(const char* p, const char* end, std::vector<std::int32_t>& values) {
+// them, stored from `out` on; returns one past the last value stored, or
+// nullptr at input it leaves to the general reader (`unusual_end` then holds
+// one past the values before it).
+std::int32_t* take_line(const char* p, const char* end, std::int32_t* out,
+                        std::int32_t*& unusual_end) {
   for (;;) {
     while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
-    if (p == end) return true;
+    if (p == end) return out;
+    // Most cells of a land grid are ocean: -999 is taken in one comparison.
+    if (end - p >= 5 && std::memcmp(p, "-999", 4) == 0 && (p[4] == ' ' || p[4] == '\t')) {
+      *out++ = -999;
+      p += 5;
+      continue;
+    }
     const bool negative = *p == '-';
     if (negative) ++p;
     std::uint64_t magnitude = 0;
@@ -79,33 +87,34 @@ bool take_line(const char* p, const char* end, std::vector<std::int32_t>& values
     const char after = p < end ? *p : '\n';
     if (digits == 0 || digits > 18 || magnitude > kLargestMagnitude ||
         !(after == ' ' || after == '\t' || after == '\n')) {
-      return false;
+      unusual_end = out;
+      return nullptr;
     }
     const auto value = static_cast<std::int32_t>(magnitude);
-    values.push_back(negative ? -value : value);
+    *out++ = negative ? -value : value;
   }
 }
 
 // A line the plain scanner would not take (too long for it, or unreadable):
 // the general reader goes on from the start of its row; nothing after it.
 void leave_to_general_reader(ParallelRowScanner::Piece& piece) {
-  piece.line_value_ends.push_back(static_cast<std::uint32_t>(piece.values.size()));
+  piece.line_value_ends.push_back(static_cast<std::uint32_t>(piece.value_count));
   piece.line_unusual.push_back(true);
   piece.file_ended = true;
 }
 
-// Takes the lines that begin in [begin, begin + kPieceBytes) of the file; a
+// Takes the lines that begin in [begin, begin + piece_bytes) of the file; a
 // line that runs past the piece is read on to its end.
-void take_piece(int fd, std::int64_t begin, std::vector<char>& buffer,
+void take_piece(int fd, std::int64_t begin, std::int64_t piece_bytes, std::vector<char>& buffer,
                 ParallelRowScanner::Piece& piece) {
-  piece.values.clear();
+  piece.value_count = 0;
   piece.line_value_ends.clear();
   piece.line_unusual.clear();
   piece.file_ended = false;
   // One byte before the piece tells whether a line begins at its start.
   const std::int64_t from = begin > 0 ? begin - 1 : 0;
-  buffer.resize(static_cast<std::size_t>(kPieceBytes + 1));
-  const std::int64_t length = read_at(fd, buffer.data(), kPieceBytes + (begin - from), from);
+  buffer.resize(static_cast<std::size_t>(piece_bytes + 1));
+  const std::int64_t length = read_at(fd, buffer.data(), piece_bytes + (begin - from), from);
   if (length < 0) return leave_to_general_reader(piece);
   const char* data = buffer.data();
   std::int64_t at = 0;
@@ -118,13 +127,13 @@ void take_piece(int fd, std::int64_t begin, std::vector<char>& buffer,
     if (data[0] != '\n') {
       const void* lf = std::memchr(data + 1, '\n', static_cast<std::size_t>(length - 1));
       if (lf == nullptr) {
-        piece.file_ended = length < kPieceBytes + 1;
+        piece.file_ended = length < piece_bytes + 1;
         return;  // no line begins here
       }
       at = static_cast<const char*>(lf) - data + 1;
     }
   }
-  const std::int64_t piece_end = begin - from + kPieceBytes;  // lines beginning before this
+  const std::int64_t piece_end = begin - from + piece_bytes;  // lines beginning before this
   std::int64_t read = length;
   while (at < piece_end) {
     if (at >= read) {
@@ -148,8 +157,22 @@ void take_piece(int fd, std::int64_t begin, std::vector<char>& buffer,
     }
     const char* line = buffer.data() + at;
     const char* end = static_cast<const char*>(lf);
-    const bool usual = take_line(line, end, piece.values);
-    piece.line_value_ends.push_back(static_cast<std::uint32_t>(piece.values.size()));
+    // A line of n characters holds at most n / 2 + 1 values; the room is
+    // kept from piece to piece, so it is made (and cleared) only once.
+    const std::size_t room = piece.value_count + static_cast<std::size_t>(end - line) / 2 + 1;
+    if (piece.capacity < room) {
+      // Not cleared: only what is stored is ever read.
+      const std::size_t capacity = std::max(room, 2 * piece.capacity);
+      std::unique_ptr<std::int32_t[]> bigger(new std::int32_t[capacity]);
+      std::copy_n(piece.values.get(), piece.value_count, bigger.get());
+      piece.values = std::move(bigger);
+      piece.capacity = capacity;
+    }
+    std::int32_t* unusual_end = nullptr;
+    std::int32_t* stored = take_line(line, end, piece.values.get() + piece.value_count, unusual_end);
+    const bool usual = stored != nullptr;
+    piece.value_count = static_cast<std::size_t>((usual ? stored : unusual_end) - piece.values.get());
+    piece.line_value_ends.push_back(static_cast<std::uint32_t>(piece.value_count));
     piece.line_unusual.push_back(!usual);
     at = end - buffer.data() + 1;
   }
@@ -181,13 +204,13 @@ bool ParallelRowScanner::open(const std::string& name) {
 
 void ParallelRowScanner::start_batch() {
   const std::int64_t begin = next_offset_;
-  next_offset_ += kPieceBytes * static_cast<std::int64_t>(kPiecesPerBatch);
+  next_offset_ += piece_bytes_ * static_cast<std::int64_t>(kPiecesPerBatch);
   coming_.resize(kPiecesPerBatch);
   parsing_ = std::async(std::launch::async, [this, begin] {
     parallel_for(static_cast<unsigned>(buffers_.size()), coming_.size(),
                  [&](unsigned worker, std::size_t n) {
-                   take_piece(fd_, begin + static_cast<std::int64_t>(n) * kPieceBytes,
-                              buffers_[worker], coming_[n]);
+                   take_piece(fd_, begin + static_cast<std::int64_t>(n) * piece_bytes_,
+                              piece_bytes_, buffers_[worker], coming_[n]);
                  });
   });
 }
@@ -228,7 +251,7 @@ ScanResult ParallelRowScanner::next_row(std::span<std::int32_t, kRowValues> DATA
     const Piece& piece = current_[piece_];
     const std::size_t line_end = piece.line_value_ends[line_];
     const std::size_t count = std::min(line_end - value_, kRowValues - filled);
-    std::copy_n(piece.values.begin() + static_cast<std::ptrdiff_t>(value_), count,
+    std::copy_n(piece.values.get() + value_, count,
                 DATA.begin() + static_cast<std::ptrdiff_t>(filled));
     filled += count;
     value_ += count;

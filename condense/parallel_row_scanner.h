@@ -19,7 +19,10 @@ namespace condense {
 
 class ParallelRowScanner {
  public:
-  ParallelRowScanner() = default;
+  // `piece_bytes` is what one thread takes at a time; tests make it small so
+  // that lines cross many pieces and batches.
+  explicit ParallelRowScanner(std::int64_t piece_bytes = std::int64_t{512} << 10)
+      : piece_bytes_(piece_bytes) {}
   ParallelRowScanner(const ParallelRowScanner&) = delete;
   ParallelRowScanner& operator=(const ParallelRowScanner&) = delete;
   ~ParallelRowScanner();
@@ -36,7 +39,9 @@ class ParallelRowScanner {
 
   // The values of the lines of one piece of the file.
   struct Piece {
-    std::vector<std::int32_t> values;
+    std::unique_ptr<std::int32_t[]> values;  // the first value_count hold values
+    std::size_t value_count = 0;
+    std::size_t capacity = 0;
     std::vector<std::uint32_t> line_value_ends;  // one past each line's last value
     std::vector<bool> line_unusual;              // input after the values taken
     bool file_ended = false;                     // no line begins after this piece
@@ -46,6 +51,7 @@ class ParallelRowScanner {
   void start_batch();
   bool next_line();  // false at the end of the file
 
+  std::int64_t piece_bytes_;
   std::unique_ptr<RawRowScanner> sequential_;  // for a file that is not a regular one
   int fd_ = -1;
   std::int64_t next_offset_ = 0;  // where the next batch begins
