@@ -33,6 +33,10 @@ raw=$dir/raw   # the raw file; Siftrow3 runs here and writes its own .new
 
 echo "Benchmark files in $dir (about 7 GB of disk in all):"
 df -h "$dir" | tail -1
+free_kib=$(df -Pk "$dir" | awk 'NR == 2 { print $4 }')
+if [ ! -s "$raw/$raw_name" ] && [ "${free_kib:-0}" -lt $((8 * 1024 * 1024)) ]; then
+  echo "WARNING: less than 8 GB free in $dir; the files may not fit." >&2
+fi
 
 # --- Inputs, made once and kept for later runs --------------------------------
 

@@ -183,7 +183,11 @@ bool IndexedRecords::record(std::int64_t n, std::string_view& text) {
     const std::int64_t begin = header_begin_[index];
     const std::int64_t end = index + 1 < header_begin_.size() ? header_begin_[index + 1] : end_;
     block_text_.resize(static_cast<std::size_t>(end - begin));
-    if (read_at(fd_, block_text_.data(), end - begin, begin) != end - begin) fail(Reason::end_of_file);
+    // The file was read whole already; failing now is the system's failure,
+    // which the read reports as unreadable rather than as the file's end.
+    if (read_at(fd_, block_text_.data(), end - begin, begin) != end - begin) {
+      textio::detail::fail_system(errno != 0 ? errno : EIO);
+    }
     block_records_.clear();
     std::string_view rest = block_text_;
     for (std::size_t lf = rest.find('\n'); lf != std::string_view::npos; lf = rest.find('\n')) {
