@@ -1,7 +1,7 @@
 #include "condense/fast_copy.h"
 
 #include "condense/plain_copy.h"
-#include "condense/raw_row_scanner.h"
+#include "condense/parallel_row_scanner.h"
 #include "condense/row_writer.h"
 #include "condense/units.h"
 #include "textio/textio.h"
@@ -32,7 +32,7 @@ void copy_rest_with_general_reader(std::int64_t lines_before_row,
 
 void copy_rows(const std::string& raw_name, const std::string& condensed_name,
                std::span<std::int32_t, kRowValues> DATA, FileSummary& summary) {
-  RawRowScanner scanner;
+  ParallelRowScanner scanner;
   RowWriter writer;
   if (!scanner.open(raw_name) || !writer.open(condensed_name)) {
     copy_rows_plain(DATA, summary);

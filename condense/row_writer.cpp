@@ -99,8 +99,23 @@ void RowWriter::wait_until_idle(std::unique_lock<std::mutex>& lock) {
   if (error_ != 0) {
     const int error = error_;
     lock.unlock();
+    cut_old_contents();  // the rows written stand alone, whatever the report says
     fail_on_condensed_file(textio::detail::Statement::write, error);
   }
+}
+
+int RowWriter::cut_old_contents() {
+  // Rows overwrite the old contents in place, and what is left of them after
+  // the last row goes here. Cutting the file to nothing first would make the
+  // file system write the whole new file out to disk when it is closed.
+  if (!replaced_ || cut_) return 0;
+  cut_ = true;
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) return errno;
+  if (S_ISREG(status.st_mode) && status.st_size > written_ && ::ftruncate(fd_, written_) != 0) {
+    return errno;
+  }
+  return 0;
 }
 
 void RowWriter::send_block() {
@@ -118,6 +133,11 @@ void RowWriter::flush() {
   if (filled_values_ > 0) send_block();
   std::unique_lock lock(mutex_);
   wait_until_idle(lock);
+  lock.unlock();
+  // The general reader may end the run with a report after any flush.
+  if (const int error = cut_old_contents(); error != 0) {
+    fail_on_condensed_file(textio::detail::Statement::write, error);
+  }
 }
 
 void RowWriter::close() {
@@ -158,14 +178,9 @@ int RowWriter::write_block(std::span<const std::int32_t> rows) {
                text_.data() + length);
     length += kRowRecordBytes;
   }
-  if (!replaced_) {
-    // The old contents go only now that there is a row to replace them with.
-    // Devices cannot be cut and need not be.
-    struct stat status {};
-    if (::fstat(fd_, &status) != 0) return errno;
-    if (S_ISREG(status.st_mode) && ::ftruncate(fd_, 0) != 0) return errno;
-    replaced_ = true;
-  }
+  // The old contents go once there is a row to replace them with (see
+  // cut_old_contents).
+  replaced_ = true;
   const char* next = text_.data();
   while (length > 0) {
     const ssize_t written = ::write(fd_, next, length);
@@ -175,6 +190,7 @@ int RowWriter::write_block(std::span<const std::int32_t> rows) {
     }
     if (written == 0) return EIO;  // a device that takes nothing would loop forever
     next += written;
+    written_ += written;
     length -= static_cast<std::size_t>(written);
   }
   return 0;

@@ -49,7 +49,10 @@ class RowWriter {
   int write_block(std::span<const std::int32_t> rows);
 
   int fd_ = -1;
-  bool replaced_ = false;   // the writing thread's own
+  int cut_old_contents();   // 0, or the errno of a failed cut
+  bool replaced_ = false;   // a row has been written; the writing thread's while it runs
+  std::int64_t written_ = 0;  // bytes written; likewise
+  bool cut_ = false;
   std::vector<char> text_;  // the writing thread's own
   std::vector<std::int32_t> filling_;
   std::size_t filled_values_ = 0;

@@ -2,9 +2,12 @@
 // to the series, cell-list and console, then the search summary.
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "extract/parallel_for.h"
 #include "extract/stages.h"
 #include "extract/thinning_count.h"
+#include "textio/record_block.h"
 #include "textio/textio.h"
 
 namespace terravex {
@@ -16,21 +19,40 @@ constexpr int kCellList = 15;
 constexpr int kFtest = 16;
 constexpr std::int16_t kMissing = -999;
 
+// Cells whose series are made together, on every core, before they are written.
+constexpr std::size_t kBatch = 1024;
+
 std::int64_t as_item(std::int32_t value) { return static_cast<std::int64_t>(value); }
 
-void write_cell(State& s, int J, int K, bool second_run) {
-  // A cell without data in the first January of the span is taken for ocean.
-  if (s.IDATA.at(1, 1, J, K) == kMissing) return;
+// A cell the loop visits, and whether it lies in the second run.
+struct Cell {
+  int J, K;
+  bool second_run;
+};
 
-  if (s.FOK) ftest_cell(s, J, K);
-  const float lon = s.INDXLON[static_cast<std::size_t>(K - 1)];
-  const float lat = s.INDXLAT[static_cast<std::size_t>(J - 1)];
+// A cell without data in the first January of the span is taken for ocean.
+bool is_ocean(const State& s, const Cell& c) { return s.IDATA.at(1, 1, c.J, c.K) == kMissing; }
+
+// The series of a land cell: its header line and one record per year.
+void make_series(const State& s, const Cell& c, textio::RecordBlock& series) {
+  const float lon = s.INDXLON[static_cast<std::size_t>(c.K - 1)];
+  const float lat = s.INDXLAT[static_cast<std::size_t>(c.J - 1)];
+  series.write("(1x,2f9.3,4x,3a)", {lon, lat, std::string_view(s.DATTYPE),
+                                    std::string_view(s.TITLE), std::string_view(s.RFMT)});
+  for (int I = 1; I <= s.YRNUM; ++I) {
+    const std::array<std::int16_t, 12> months = s.IDATA.months(I, c.J, c.K);
+    series.write("(1x,i4,12i6)", {as_item(s.YRMIN + I - 1), std::span<const std::int16_t>(months)});
+  }
+}
+
+// Everything else of a land cell, after its F-test line and series are made.
+void write_cell(State& s, const Cell& c, const textio::RecordBlock& series) {
+  const float lon = s.INDXLON[static_cast<std::size_t>(c.K - 1)];
+  const float lat = s.INDXLAT[static_cast<std::size_t>(c.J - 1)];
   const std::string_view dattype = s.DATTYPE;
   const std::string_view title = s.TITLE;
-
-  textio::write(kSeries, "(1x,2f9.3,4x,3a)",
-                {lon, lat, dattype, title, std::string_view(s.RFMT)});
-  if (second_run) {
+  textio::write_block(kSeries, series);
+  if (c.second_run) {
     textio::write(kCellList, "(1x,2f9.3,4x,2a)", {lon, lat, dattype, title});
   } else {
     textio::write(kCellList, "(1x,2f9.3,4x,a,3x,a)", {lon, lat, dattype, title});
@@ -38,14 +60,45 @@ void write_cell(State& s, int J, int K, bool second_run) {
   ++s.NUMGRID;
   textio::write(textio::kConsole, "(2x,i6,2f10.3,3x,a,3x,a)",
                 {as_item(s.NUMGRID), lon, lat, dattype, title});
-
-  std::array<std::int16_t, 12> months{};
-  for (int I = 1; I <= s.YRNUM; ++I) {
-    for (int P = 1; P <= 12; ++P) months[static_cast<std::size_t>(P - 1)] = s.IDATA.at(I, P, J, K);
-    textio::write(kSeries, "(1x,i4,12i6)",
-                  {as_item(s.YRMIN + I - 1), std::span<const std::int16_t>(months)});
-  }
 }
+
+// Writes a batch of visited cells in order. The series are made first, on
+// every core; the F-test writes as it goes, so with it each cell is made and
+// written in turn.
+class CellWriter {
+ public:
+  explicit CellWriter(State& s) : s_(s), series_(kBatch) { cells_.reserve(kBatch); }
+
+  void visit(int J, int K, bool second_run) {
+    cells_.push_back({J, K, second_run});
+    if (cells_.size() == kBatch) flush();
+  }
+
+  void flush() {
+    if (s_.FOK) {
+      for (const Cell& c : cells_) {
+        if (is_ocean(s_, c)) continue;
+        ftest_cell(s_, c.J, c.K);
+        series_[0].clear();
+        make_series(s_, c, series_[0]);
+        write_cell(s_, c, series_[0]);
+      }
+    } else {
+      parallel_for(worker_count(), cells_.size(), [&](unsigned, std::size_t n) {
+        series_[n].clear();
+        if (!is_ocean(s_, cells_[n])) make_series(s_, cells_[n], series_[n]);
+      });
+      for (std::size_t n = 0; n < cells_.size(); ++n)
+        if (!is_ocean(s_, cells_[n])) write_cell(s_, cells_[n], series_[n]);
+    }
+    cells_.clear();
+  }
+
+ private:
+  State& s_;
+  std::vector<Cell> cells_;
+  std::vector<textio::RecordBlock> series_;
+};
 
 // Visits first, first + step, ... up to last; the pass count is fixed first, so
 // a huge step never runs the counter past the end of its type.
@@ -65,11 +118,12 @@ void cell_output(State& s) {
   textio::write_free(kCellList,
                      {std::string_view("#   Lon.     Lat.      "), std::string_view(s.OUTFL)});
 
+  CellWriter cells(s);
   every_step(s.LTSKP1, s.LTSKP2, s.STEP, [&](int J) {
-    every_step(s.LNSKP1, s.LNSKP2, s.STEP, [&](int K) { write_cell(s, J, K, false); });
-    if (s.SPLIT)
-      every_step(s.LNSKP3, s.LNSKP4, s.STEP, [&](int K) { write_cell(s, J, K, true); });
+    every_step(s.LNSKP1, s.LNSKP2, s.STEP, [&](int K) { cells.visit(J, K, false); });
+    if (s.SPLIT) every_step(s.LNSKP3, s.LNSKP4, s.STEP, [&](int K) { cells.visit(J, K, true); });
   });
+  cells.flush();
 
   textio::write(textio::kConsole, "(//1x,'PROGRAM TERMINATING NORMALLY')");
   textio::write(textio::kConsole, "(1x,i10,' Grids Defined')", {as_item(s.NCELL)});

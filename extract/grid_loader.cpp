@@ -6,8 +6,11 @@
 #include <limits>
 #include <span>
 
+#include "extract/grid_loader.h"
+#include "extract/grid_loader_fast.h"
 #include "extract/stages.h"
 #include "textio/textio.h"
+#include "textio/unit_file.h"
 
 namespace terravex {
 
@@ -72,6 +75,23 @@ void store_run(State& s, std::span<const std::int32_t> values, int I, int P, int
 }  // namespace
 
 void grid_loader(State& s) {
+  if (const auto file = textio::unit_file(kInput)) {
+    s.IDATA.layout(s.YRNUM, s.LTSKP1, s.LTSKP2, s.LNSKP1, s.LNSKP2, s.SPLIT ? s.LNSKP3 : 1,
+                   s.SPLIT ? s.LNSKP4 : 0);
+    const LoadWindow window{s.MSKIP,  s.YRNUM,  s.LTSKP1, s.LTSKP2, s.SPLIT,
+                            s.LNSKP1, s.LNSKP2, s.LNSKP3, s.LNSKP4};
+    if (load_window_fast(file->fd, file->next_record, window, s.IDATA)) {
+      s.NUMGRID = 0;
+      textio::close(kInput);
+      return;
+    }
+  }
+  // Whatever the fast path declined, the plain reader meets again from the
+  // same record and reports as it should.
+  grid_loader_plain(s);
+}
+
+void grid_loader_plain(State& s) {
   for (std::int32_t record = 1; record <= s.MSKIP; ++record) textio::skip_record(kInput);
   s.NUMGRID = 0;
 

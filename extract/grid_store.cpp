@@ -13,28 +13,12 @@ void GridStore::layout(int years, int first_row, int last_row, int first_col, in
   first_col2_ = first_col2;
   cols2_ = std::max(0, last_col2 - first_col2 + 1);
   const std::size_t size = static_cast<std::size_t>(std::max(0, years)) * kMonths *
-                           static_cast<std::size_t>(rows_) *
-                           static_cast<std::size_t>(cols1_ + cols2_);
-  // Old values are never read by a later search; only the size matters.
-  values_.resize(size);
-  values_.shrink_to_fit();
-}
-
-std::size_t GridStore::index(int I, int P, int J, int K) const {
-  const int width = cols1_ + cols2_;
-  int column = K - first_col_;
-  if (column < 0 || column >= cols1_) column = cols1_ + (K - first_col2_);
-  return ((static_cast<std::size_t>(I - 1) * kMonths + static_cast<std::size_t>(P - 1)) *
-              static_cast<std::size_t>(rows_) +
-          static_cast<std::size_t>(J - first_row_)) *
-             static_cast<std::size_t>(width) +
-         static_cast<std::size_t>(column);
-}
-
-std::int16_t& GridStore::at(int I, int P, int J, int K) { return values_[index(I, P, J, K)]; }
-
-std::int16_t GridStore::at(int I, int P, int J, int K) const {
-  return values_[index(I, P, J, K)];
+                           static_cast<std::size_t>(rows_) * width();
+  if (size != size_) {
+    values_.reset();  // the old grid goes before the new one is taken
+    values_.reset(new std::int16_t[size]);
+    size_ = size;
+  }
 }
 
 std::span<std::int16_t> GridStore::run(int I, int P, int J, int which) {

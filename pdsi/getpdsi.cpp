@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "pdsi/indexed_records.h"
 #include "pdsi/lattice.h"
 #include "pdsi/longitude_test.h"
 #include "textio/textio.h"
@@ -32,21 +33,21 @@ constexpr std::string_view kYearRecordFormat = "(12i6)";
 }
 
 // Passes over `count` records; false when the file ends first.
-bool pass_over(int unit, int count) {
+bool pass_over(pdsi::IndexedRecords& records, int count) {
   for (int i = 0; i < count; ++i) {
     // Only the line end is looked for: nothing of the record is converted.
-    if (textio::skip_record(unit, {.end = true}) == ReadStatus::end) return false;
+    if (records.skip({.end = true}) == ReadStatus::end) return false;
   }
   return true;
 }
 
 // A year record is taken in wide, so that a value that does not fit the
 // 16-bit record is caught instead of written wrapped.
-ReadStatus read_year_record(int IU, std::span<std::int16_t> record) {
+ReadStatus read_year_record(pdsi::IndexedRecords& records, std::span<std::int16_t> record) {
   std::array<std::int32_t, 12> wide{};
   const auto values = std::span(wide).first(record.size());
   const ReadStatus status =
-      textio::read(IU, kYearRecordFormat, {values}, {.error = true, .end = true});
+      records.read(kYearRecordFormat, {values}, {.error = true, .end = true});
   if (status != ReadStatus::done) return status;
   for (std::size_t i = 0; i < record.size(); ++i) {
     if (values[i] < INT16_MIN || values[i] > INT16_MAX) return ReadStatus::error;
@@ -134,8 +135,11 @@ void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::
   std::int32_t TGRID2 = 0;
   float TLON = 0.0f;
   float TLAT = 0.0f;
+  // The file is indexed on every core first, so that passing over a block
+  // costs nothing; statements on it read as they would on the unit.
+  pdsi::IndexedRecords records(IU, std::int64_t{MXLINE} + 1);
   for (;;) {
-    switch (textio::read(IU, kHeaderFormat, {&TGRID1, &TGRID2, &TLON, &TLAT},
+    switch (records.read(kHeaderFormat, {&TGRID1, &TGRID2, &TLON, &TLAT},
                          {.error = true, .end = true})) {
       case ReadStatus::end:
         return;
@@ -152,7 +156,7 @@ void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::
       accepted = !REDUX || pdsi::on_lattice(TLON, TLAT, lattice_lons, lattice_lats);
     }
     if (!accepted) {
-      if (!pass_over(IU, MXLINE)) return;
+      if (!pass_over(records, MXLINE)) return;
       continue;
     }
     ++NUMGRID;
@@ -165,9 +169,9 @@ void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::
     textio::write(OU2, "(1x,2f8.2,1x,2i6,2x,a)",
                   {TLON, TLAT, std::int64_t{TGRID1}, std::int64_t{TGRID2}, std::string_view(tag)});
 
-    if (!pass_over(IU, MSKIP)) return;
+    if (!pass_over(records, MSKIP)) return;
     for (std::int32_t year = YRMIN; year <= YRMAX; ++year) {
-      switch (read_year_record(IU, record)) {
+      switch (read_year_record(records, record)) {
         case ReadStatus::end:
           return;
         case ReadStatus::error:
@@ -178,7 +182,7 @@ void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::
       textio::write(OU1, "(1x,i4,12i6)",
                     {std::int64_t{year}, std::span<const std::int16_t>(record)});
     }
-    if (!pass_over(IU, MSKIP2)) return;
+    if (!pass_over(records, MSKIP2)) return;
   }
 }
 

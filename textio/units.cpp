@@ -43,11 +43,22 @@ bool console_is_terminal() {
   return terminal;
 }
 
+// Cuts the old contents that follow the records written.
+void cut_after_output(Connection& c) {
+  if (!c.cut_pending) return;
+  c.cut_pending = false;
+  const off_t at = ::lseek(c.out_fd, 0, SEEK_CUR);
+  if (at < 0) fail_system(errno);
+  const int cut = os::truncate_at(c.out_fd, at);
+  if (cut < 0) fail_system(-cut);
+}
+
 // Flushes and releases one connection; returns 0 or -errno.
 int release(Connection& c) {
   int error = 0;
   try {
     flush_output(c);
+    cut_after_output(c);
   } catch (const IoFailure& failure) {
     error = failure.error != 0 ? failure.error : EIO;
   }
@@ -134,11 +145,14 @@ void flush_output(Connection& c) {
   if (c.replace_on_first_write) {
     // The first records written replace the old contents: the file is cut
     // where writing starts, so nothing of the old contents outlives them.
+    // Subtle: the records overwrite the old contents in place and the rest
+    // is cut when the file is closed (or read again). Cutting a large file
+    // first would make the file system push the whole new file to disk when
+    // it is closed.
     if (os::is_regular(c.out_fd)) {
       off_t at = c.reader->consumed();
       if (::lseek(c.out_fd, at, SEEK_SET) < 0) fail_system(errno);
-      int cut = os::truncate_at(c.out_fd, at);
-      if (cut < 0) fail_system(-cut);
+      c.cut_pending = true;
     }
     c.replace_on_first_write = false;
   }
@@ -154,8 +168,9 @@ void flush_console() { flush_output(table().console); }
 
 std::string_view next_input_record(Connection& c) {
   // The console's prompt shows before the program waits; on a file, what was
-  // written comes before what is read.
+  // written comes before what is read, and it is the file's last record.
   flush_output(c);
+  cut_after_output(c);
   std::string_view record;
   if (!c.reader->next(record)) fail(Reason::end_of_file);
   return record;
@@ -163,6 +178,7 @@ std::string_view next_input_record(Connection& c) {
 
 void skip_input_record(Connection& c) {
   flush_output(c);
+  cut_after_output(c);
   if (!c.reader->skip()) fail(Reason::end_of_file);
 }
 

@@ -18,6 +18,9 @@ struct Connection {
   int out_fd = -1;
   bool writable = false;
   bool replace_on_first_write = false;
+  // Old contents after the records written, to be cut before the file is
+  // read again or closed (see flush_output).
+  bool cut_pending = false;
   bool console = false;
   std::unique_ptr<RecordReader> reader;
   // Output not yet handed to the system; the record under construction is the

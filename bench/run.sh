@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# Times Terravex and Siftrow3 on full-size generated files against the floor
+# the hardware sets (`wc -l` and `cat` of the same inputs, measured in the same
+# run), and reports each median, its ratio to the floor and the peak resident
+# memory. Not part of the tests: timings vary with the machine and its load.
+#
+#   bash bench/run.sh [DIR]
+#
+# DIR (or BENCH_DIR) holds the generated inputs; default /tmp/terravex-bench.
+# It needs about 7 GB of free disk. BENCH_RUNS sets the runs per command
+# (default 3); BENCH_KEEP=0 deletes the generated files at the end.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-${BENCH_DIR:-/tmp/terravex-bench}}
+runs=${BENCH_RUNS:-3}
+keep=${BENCH_KEEP:-1}
+build=$repo/build
+bin=$build/bin
+
+raw_name=cru_ts_3_10.1901.2009.tmp.dat
+condensed_name=$raw_name.new
+pdsi_name=world.scPDSI.dat
+
+echo "Building in $build ..."
+cmake -S "$repo" -B "$build" >/dev/null
+cmake --build "$build" -j4 --target Terravex Siftrow3 gencru genpdsi >/dev/null
+
+mkdir -p "$dir/cru" "$dir/raw"
+dir=$(cd "$dir" && pwd)
+cru=$dir/cru   # the condensed file and the scPDSI file; Terravex runs here
+raw=$dir/raw   # the raw file; Siftrow3 runs here and writes its own .new
+
+echo "Benchmark files in $dir (about 7 GB of disk in all):"
+df -h "$dir" | tail -1
+free_kib=$(df -Pk "$dir" | awk 'NR == 2 { print $4 }')
+if [ ! -s "$raw/$raw_name" ] && [ "${free_kib:-0}" -lt $((8 * 1024 * 1024)) ]; then
+  echo "WARNING: less than 8 GB free in $dir; the files may not fit." >&2
+fi
+
+# --- Inputs, made once and kept for later runs --------------------------------
+
+if [ ! -s "$raw/$raw_name" ]; then
+  echo "Writing the raw file (1901-2009, about 2.7 GB) ..."
+  "$bin/gencru" raw 1901 2009 "$raw/$raw_name"
+fi
+if [ ! -s "$cru/$condensed_name" ]; then
+  echo "Writing the condensed file (1901-2009, about 1.7 GB) ..."
+  "$bin/gencru" condensed 1901 2009 "$cru/$condensed_name"
+fi
+if [ ! -s "$cru/$pdsi_name" ]; then
+  echo "Writing the scPDSI file (world layout, 1901-2009) ..."
+  "$bin/genpdsi" "$cru/$pdsi_name" --lats -55.75 83.75 --land 26
+fi
+echo "$raw_name" >"$raw/bench.lst"
+
+# --- Scripted answers (one per line; an empty line answers a pause) -----------
+
+# Data set TS3.1, a CRU variable (2, mean temperature) or scPDSI (11), the
+# bounds north, south, east, west, the years, then thinning 1, no F-test, no
+# further search.
+grid_answers() {  # NORTH SOUTH EAST WEST
+  printf '2\n\n\n2\n\n\n%s\n%s\n%s\n%s\nt\n1901\n2009\nt\n1\ny\nf\nf\n' "$@"
+}
+pdsi_answers() {  # NORTH SOUTH EAST WEST
+  printf '2\n\n\n11\n\n\n%s\n%s\n%s\n%s\nt\n1901\n2009\nt\nf\nf\n\n' "$@"
+}
+grid_answers 40. 30. 20. -10. >"$dir/box.in"
+grid_answers 30.25 30. 5.25 5. >"$dir/cell.in"
+grid_answers 90. -90. 180. -180. >"$dir/world.in"
+# The same box: west 350 east 20 wraps across 0/360 in the world file's longitudes.
+pdsi_answers 40. 30. 20. 350. >"$dir/pdsi.in"
+printf 'bench.lst\n\n' >"$dir/siftrow3.in"
+: >"$dir/empty.in"
+
+# --- Timing -------------------------------------------------------------------
+
+# measure CWD STDIN OUT CMD...: runs the command BENCH_RUNS times with its
+# output in OUT (the floors write to /dev/null, so that `cat` costs no disk
+# writes); prints the median wall time in seconds and the largest peak
+# resident set in KiB. A failing command stops the benchmark.
+measure() {
+  python3 - "$runs" "$@" <<'PY'
+import os, statistics, subprocess, sys, tempfile, time
+runs, cwd, stdin, out = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+cmd = sys.argv[5:]
+# A child's peak resident set counts the memory of the process it was forked
+# from, so a small forking program (GNU time) stands between this interpreter
+# and the command when it is there.
+gnu_time = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+times, peak = [], 0
+for _ in range(runs):
+    with open(stdin, "rb") as i, open(out, "wb") as o, tempfile.NamedTemporaryFile("r") as rss:
+        wrapped = [gnu_time, "-f", "%M", "-o", rss.name] + cmd if gnu_time else cmd
+        start = time.perf_counter()
+        p = subprocess.Popen(wrapped, cwd=cwd, stdin=i, stdout=o, stderr=subprocess.STDOUT)
+        _, status, usage = os.wait4(p.pid, 0)
+        times.append(time.perf_counter() - start)
+        if status != 0:
+            sys.exit(f"{' '.join(cmd)} failed (status {os.waitstatus_to_exitcode(status)}); "
+                     f"see {out}")
+        kib = int(rss.read().split()[-1]) if gnu_time else usage.ru_maxrss
+    peak = max(peak, kib)
+print(f"{statistics.median(times):.3f} {peak}")
+PY
+}
+
+declare -A seconds rss
+run() {  # KEY CWD STDIN OUT CMD...
+  local key=$1
+  shift
+  read -r "seconds[$key]" "rss[$key]" < <(measure "$@")
+  printf '  %-10s %8.3f s\n' "$key" "${seconds[$key]}"
+}
+
+echo "Warming the page cache ..."
+cat "$cru/$condensed_name" "$raw/$raw_name" "$cru/$pdsi_name" >/dev/null
+
+echo "Timing, $runs runs each (median) ..."
+run wc_cond "$cru" "$dir/empty.in" /dev/null wc -l "$cru/$condensed_name"
+run cat_cond "$cru" "$dir/empty.in" /dev/null cat "$cru/$condensed_name"
+run wc_raw "$raw" "$dir/empty.in" /dev/null wc -l "$raw/$raw_name"
+run cat_raw "$raw" "$dir/empty.in" /dev/null cat "$raw/$raw_name"
+run wc_pdsi "$cru" "$dir/empty.in" /dev/null wc -l "$cru/$pdsi_name"
+run cat_pdsi "$cru" "$dir/empty.in" /dev/null cat "$cru/$pdsi_name"
+run box "$cru" "$dir/box.in" "$dir/box.out" "$bin/Terravex"
+run cell "$cru" "$dir/cell.in" "$dir/cell.out" "$bin/Terravex"
+run world "$cru" "$dir/world.in" "$dir/world.out" "$bin/Terravex"
+world_tsf=$(stat -c %s "$cru/$condensed_name.TSF")
+run pdsi "$cru" "$dir/pdsi.in" "$dir/pdsi.out" "$bin/Terravex"
+run siftrow3 "$raw" "$dir/siftrow3.in" "$dir/siftrow3.out" "$bin/Siftrow3"
+if cmp -s "$raw/$condensed_name" "$cru/$condensed_name"; then
+  condensed_check="Siftrow3's file equals the generator's condensed file"
+else
+  condensed_check="MISMATCH: Siftrow3's file differs from the generator's condensed file"
+fi
+rm -f "$raw/$condensed_name"
+
+if command -v cdo >/dev/null; then
+  peer="cdo is installed, but no NetCDF input is made here: no NetCDF peer timed"
+else
+  peer="cdo is not installed: no NetCDF peer timed"
+fi
+
+# --- Report -------------------------------------------------------------------
+
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() {  # VALUE LIMIT
+  awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l ? "met" : "MISSED") }'
+}
+
+echo
+echo "Inputs: condensed $(stat -c %s "$cru/$condensed_name") bytes," \
+  "raw $(stat -c %s "$raw/$raw_name") bytes, scPDSI $(stat -c %s "$cru/$pdsi_name") bytes"
+echo "Whole-grid series file: $world_tsf bytes"
+echo
+printf '%-44s %9s %8s %10s\n' "command" "median s" "ratio" "peak MiB"
+line() {  # KEY TEXT FLOOR_KEY
+  printf '%-44s %9.3f %8s %10s\n' "$2" "${seconds[$1]}" \
+    "$( [ -n "$3" ] && ratio "${seconds[$1]}" "${seconds[$3]}" || echo -)" "$(mib "${rss[$1]}")"
+}
+line wc_cond "wc -l condensed (floor)" ""
+line cat_cond "cat condensed" wc_cond
+line wc_raw "wc -l raw" ""
+line cat_raw "cat raw (floor)" ""
+line wc_pdsi "wc -l scPDSI (floor)" ""
+line cat_pdsi "cat scPDSI" wc_pdsi
+line box "Terravex box 30..40N -10..20E, 1901-2009" wc_cond
+line cell "Terravex one cell, 1901-2009" wc_cond
+line world "Terravex whole grid, 1901-2009" wc_cond
+line pdsi "Terravex scPDSI box, 1901-2009" wc_pdsi
+line siftrow3 "Siftrow3 raw -> condensed" cat_raw
+echo "(ratios: Terravex grid path to wc -l condensed, scPDSI to wc -l scPDSI," \
+  "Siftrow3 to cat raw)"
+echo
+target() {  # TEXT KEY FLOOR MAX_RATIO MAX_MIB
+  local r m
+  r=$(ratio "${seconds[$2]}" "${seconds[$3]}")
+  m=$(mib "${rss[$2]}")
+  printf '%-12s time %6s x (<= %-4s) %-6s  memory %7s MiB' "$1" "$r" "$4" "$(verdict "$r" "$4")" "$m"
+  if [ -n "$5" ]; then
+    printf ' (< %4s) %s' "$5" "$(awk -v v="$m" -v l="$5" 'BEGIN { print (v < l ? "met" : "MISSED") }')"
+  fi
+  echo
+}
+echo "Targets:"
+target "box" box wc_cond 1.2 32
+target "one cell" cell wc_cond 1.2 32
+target "whole grid" world wc_cond 12 1024
+target "scPDSI box" pdsi wc_pdsi 1.5 ""
+target "Siftrow3" siftrow3 cat_raw 8 32
+echo
+echo "$condensed_check"
+echo "$peer"
+
+if [ "$keep" = 0 ]; then
+  rm -rf "$dir"
+  echo "Removed $dir"
+else
+  echo "Files kept in $dir (BENCH_KEEP=0 removes them)"
+fi
