@@ -1,0 +1,186 @@
+#include "condense/row_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "condense/units.h"
+#include "textio/io_error.h"
+
+namespace condense {
+
+namespace {
+
+// About a megabyte of text per write: few system calls, little memory.
+constexpr std::size_t kRowsPerBlock = 288;
+
+// One "i5" field: right-aligned digits, a minus sign before a negative value,
+// five asterisks for what does not fit.
+void format_i5(std::int32_t value, char* field) {
+  if (value < -9999 || value > 99999) {
+    std::memcpy(field, "*****", 5);
+    return;
+  }
+  std::memcpy(field, "     ", 5);
+  std::uint32_t magnitude = value < 0 ? static_cast<std::uint32_t>(-value) : value;
+  char* digit = field + 5;
+  do {
+    *--digit = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--digit = '-';
+}
+
+// Every field that fits, laid out once: a row is then copies of table entries.
+constexpr std::int32_t kSmallestFitting = -9999;
+constexpr std::int32_t kLargestFitting = 99999;
+
+const std::vector<char>& fitting_fields() {
+  static const std::vector<char> fields = [] {
+    std::vector<char> table(static_cast<std::size_t>(kLargestFitting - kSmallestFitting + 1) * 5);
+    for (std::int32_t value = kSmallestFitting; value <= kLargestFitting; ++value) {
+      format_i5(value, table.data() + static_cast<std::size_t>(value - kSmallestFitting) * 5);
+    }
+    return table;
+  }();
+  return fields;
+}
+
+// Ends the run with the report of a failure that the system gave for the
+// condensed file, every unit closed first.
+[[noreturn]] void fail_on_condensed_file(textio::detail::Statement statement, int error) {
+  textio::detail::report({textio::detail::Reason::system, error}, statement, kCondensedUnit);
+}
+
+}  // namespace
+
+void format_row(std::span<const std::int32_t, kRowValues> row, char* out) {
+  const char* fields = fitting_fields().data();
+  for (const std::int32_t value : row) {
+    if (value < kSmallestFitting || value > kLargestFitting) {
+      std::memcpy(out, "*****", 5);
+    } else {
+      std::memcpy(out, fields + static_cast<std::size_t>(value - kSmallestFitting) * 5, 5);
+    }
+    out += 5;
+  }
+  *out = '\n';
+}
+
+RowWriter::~RowWriter() {
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool RowWriter::open(const std::string& name) {
+  fd_ = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  filling_.resize(kRowsPerBlock * kRowValues);
+  sent_.resize(kRowsPerBlock * kRowValues);
+  text_.resize(kRowsPerBlock * kRowRecordBytes);
+  thread_ = std::thread(&RowWriter::write_blocks, this);
+  return true;
+}
+
+void RowWriter::put(std::span<const std::int32_t, kRowValues> row) {
+  std::memcpy(filling_.data() + filled_values_, row.data(), row.size_bytes());
+  filled_values_ += kRowValues;
+  if (filled_values_ == filling_.size()) send_block();
+}
+
+void RowWriter::wait_until_idle(std::unique_lock<std::mutex>& lock) {
+  changed_.wait(lock, [this] { return !block_sent_; });
+  if (error_ != 0) {
+    const int error = error_;
+    lock.unlock();
+    fail_on_condensed_file(textio::detail::Statement::write, error);
+  }
+}
+
+void RowWriter::send_block() {
+  std::unique_lock lock(mutex_);
+  wait_until_idle(lock);
+  filling_.swap(sent_);
+  sent_values_ = filled_values_;
+  filled_values_ = 0;
+  block_sent_ = true;
+  lock.unlock();
+  changed_.notify_all();
+}
+
+void RowWriter::flush() {
+  if (filled_values_ > 0) send_block();
+  std::unique_lock lock(mutex_);
+  wait_until_idle(lock);
+}
+
+void RowWriter::close() {
+  if (fd_ < 0) return;
+  flush();
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) {
+    fail_on_condensed_file(textio::detail::Statement::close, errno);
+  }
+}
+
+void RowWriter::write_blocks() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return block_sent_ || closing_; });
+    if (!block_sent_) return;
+    lock.unlock();
+    // After a failure nothing more is written; the reading side reports it.
+    const int error = error_ == 0 ? write_block({sent_.data(), sent_values_}) : error_;
+    lock.lock();
+    error_ = error;
+    block_sent_ = false;
+    changed_.notify_all();
+  }
+}
+
+int RowWriter::write_block(std::span<const std::int32_t> rows) {
+  std::size_t length = 0;
+  for (std::size_t row = 0; row < rows.size(); row += kRowValues) {
+    format_row(std::span<const std::int32_t, kRowValues>(rows.data() + row, kRowValues),
+               text_.data() + length);
+    length += kRowRecordBytes;
+  }
+  if (!replaced_) {
+    // The old contents go only now that there is a row to replace them with.
+    // Devices cannot be cut and need not be.
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) return errno;
+    if (S_ISREG(status.st_mode) && ::ftruncate(fd_, 0) != 0) return errno;
+    replaced_ = true;
+  }
+  const char* next = text_.data();
+  while (length > 0) {
+    const ssize_t written = ::write(fd_, next, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    next += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+}  // namespace condense

@@ -1,0 +1,1 @@
+ln -s /dev/full raw.dat.new

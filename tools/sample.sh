@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds both programs, makes a small sample data set (mean temperature,
+# 1901-1905) in sample-run/ and starts Terravex there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+first=1901
+last=1905
+raw=cru_ts_3_10.1901.2009.tmp.dat
+
+cmake -S . -B build >/dev/null
+cmake --build build -j4
+bin=$repo/build/bin
+
+mkdir -p sample-run
+cd sample-run
+if [ ! -f "$raw.new" ]; then
+  if [ -x "$bin/Siftrow3" ]; then
+    echo "Writing a raw data file for $first-$last and condensing it with Siftrow3 ..."
+    "$bin/gencru" raw "$first" "$last" "$raw"
+    echo "$raw" > sample.lst
+    printf 'sample.lst\n\n' | "$bin/Siftrow3" > siftrow3.log
+    rm -f "$raw"
+  else
+    echo "Writing the condensed sample file for $first-$last ..."
+    "$bin/gencru" condensed "$first" "$last" "$raw.new"
+  fi
+fi
+
+cat <<TEXT
+
+Sample data: $PWD/$raw.new
+(mean temperature in tenths of a degree, years $first to $last only).
+
+In Terravex choose:
+  data set   2  (CRU_ts_3.1)
+  variable   2  (mean temperature)
+  a region, for example  Max Latitude 40.  Min Latitude 30.
+                         Max Longitude 20.  Min Longitude -10.
+  years within $first-$last, for example 1901 to 1903
+The output files (.TSF, .XY, .ftst) are written to $PWD.
+
+TEXT
+if [ ! -x "$bin/Terravex" ]; then
+  echo "Terravex is not built yet." >&2
+  exit 1
+fi
+exec "$bin/Terravex"
