@@ -7,8 +7,9 @@
 
 namespace condense {
 
-// `INFILE` is the list line as a 40-character variable. A line that begins with
-// a blank gives ".new"; 40 characters without a blank give a 44-character name.
+// `INFILE` is the list line as a 40-character variable. Leading blanks are
+// passed over, as the raw file is opened without them; 40 characters without a
+// blank give a 44-character name.
 std::string condensed_name(std::string_view INFILE);
 
 }  // namespace condense

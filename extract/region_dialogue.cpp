@@ -74,12 +74,6 @@ void write_explanation(const State& s) {
   }
 }
 
-// Limits included. Written so that a bound typed as NaN fails: it would pass
-// every "outside the range" comparison and leave a region no cell lies in.
-bool within(float value, float lowest, float highest) {
-  return value >= lowest && value <= highest;
-}
-
 // Asks one bound until its answer holds a decimal point; the answer is then
 // read as a real into the bound (a null value leaves it as it was). A text
 // that is no number ends the run with the report.
@@ -105,7 +99,7 @@ void ask_bound(State& s, std::string_view prompt, float& bound) {
 void ask_north(State& s) {
   for (;;) {
     ask_bound(s, "(8x,'Enter Max Latitude  [TOP]   ==> ',$)", s.MXLAT);
-    if (!within(s.MXLAT, -90.0f, 90.0f)) {
+    if (s.MXLAT > 90.0f || s.MXLAT < -90.0f) {
       textio::write(kConsole, "(/1x,'Invalid latitude: ',f6.2)", {s.MXLAT});
       textio::write(kConsole, "(/,8x,'Valid range is 90.0 <-> -90.0')");
       continue;
@@ -123,7 +117,7 @@ void ask_south(State& s) {
       textio::write(kConsole, "(8x,'Valid range is',f6.2,' -> -90.0')", {s.MXLAT});
       continue;
     }
-    if (!within(s.MNLAT, -90.0f, s.MXLAT)) {
+    if (s.MNLAT < -90.0f) {
       textio::write(kConsole, "(/1x,'Invalid latitude: ',f6.2)", {s.MNLAT});
       textio::write(kConsole, "(/,8x,'Valid range is',f6.2,' -> -90.0')", {s.MXLAT});
       continue;
@@ -133,8 +127,8 @@ void ask_south(State& s) {
 }
 
 bool longitude_out_of_range(const State& s, float longitude) {
-  if (longitudes_0_to_360(s)) return !within(longitude, 0.0f, 360.0f);
-  return !within(longitude, -180.0f, 180.0f);
+  if (longitudes_0_to_360(s)) return longitude > 360.0f || longitude < 0.0f;
+  return longitude > 180.0f || longitude < -180.0f;
 }
 
 void write_longitude_range(const State& s) {

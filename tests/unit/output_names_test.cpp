@@ -17,8 +17,7 @@ struct CleanCase {
 
 TEST(Stringclean, SqueezesBlanksOutOfTheFirstSizeCharacters) {
   // 65 characters, last one not a blank, three blanks earlier on.
-  const std::string three_blanks =
-      "ab cd  e" + std::string(54, 'x') + "z";
+  const std::string three_blanks = "ab cd  e" + std::string(54, 'x') + "z";
   const CleanCase cases[] = {
       {"ab cd  e" + blanks(57), 65, "abcde" + blanks(60)},
       {blanks(65), 65, blanks(65)},
