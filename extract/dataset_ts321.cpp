@@ -1,7 +1,7 @@
 // Data set 4: CRU TS3.21, 1901-2012, and two scPDSI files of the same span.
 // The tags keep TS3.2's prefix. The menu prints "Thornthwaite", but the file
-// sought for choice 11 is spelt "Thornwaite": keep it, it is the name the file
-// has on disk.
+// sought for choice 11 is spelt "Thornwaite": users' files carry that name, so
+// the two spellings stay as they are.
 #include "extract/dataset.h"
 #include "extract/dataset_texts.h"
 

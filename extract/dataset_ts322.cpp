@@ -1,7 +1,7 @@
 // Data set 5: CRU TS3.22, 1901-2013, and two scPDSI files that end in 2012.
 // The menu prints "Thornthwaite", but the file sought for choice 11 is spelt
-// "Thornwaite": keep it, it is the name the file has on disk. Its help text
-// starts with TS3.21's size line.
+// "Thornwaite": users' files carry that name, so the two spellings stay as they
+// are. Its help text starts with TS3.21's size line.
 #include "extract/dataset.h"
 #include "extract/dataset_texts.h"
 
