@@ -61,7 +61,8 @@ RawRowScanner::Refill RawRowScanner::refill() {
     filled_ += static_cast<std::size_t>(got);
     const void* last_line_end = ::memrchr(fresh, '\n', static_cast<std::size_t>(got));
     if (last_line_end != nullptr) {
-      lines_end_ = static_cast<std::size_t>(static_cast<const char*>(last_line_end) - buffer_.data()) + 1;
+      lines_end_ =
+          static_cast<std::size_t>(static_cast<const char*>(last_line_end) - buffer_.data()) + 1;
       return Refill::lines;
     }
   }

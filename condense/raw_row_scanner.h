@@ -48,11 +48,11 @@ class RawRowScanner {
 
   int fd_ = -1;
   std::vector<char> buffer_;
-  std::size_t next_ = 0;        // the next character to scan
-  std::size_t lines_end_ = 0;   // one past the last line end in the buffer
-  std::size_t filled_ = 0;      // characters in the buffer
+  std::size_t next_ = 0;       // the next character to scan
+  std::size_t lines_end_ = 0;  // one past the last line end in the buffer
+  std::size_t filled_ = 0;     // characters in the buffer
   bool at_end_of_file_ = false;
-  std::int64_t lines_ = 0;      // line ends passed
+  std::int64_t lines_ = 0;  // line ends passed
   std::int64_t row_first_line_ = 0;
 };
 

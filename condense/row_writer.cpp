@@ -17,13 +17,9 @@ namespace {
 // About a megabyte of text per write: few system calls, little memory.
 constexpr std::size_t kRowsPerBlock = 288;
 
-// One "i5" field: right-aligned digits, a minus sign before a negative value,
-// five asterisks for what does not fit.
-void format_i5(std::int32_t value, char* field) {
-  if (value < -9999 || value > 99999) {
-    std::memcpy(field, "*****", 5);
-    return;
-  }
+// One "i5" field of a value that fits it: right-aligned digits, a minus sign
+// before a negative value.
+void lay_out_field(std::int32_t value, char* field) {
   std::memcpy(field, "     ", 5);
   std::uint32_t magnitude = value < 0 ? static_cast<std::uint32_t>(-value) : value;
   char* digit = field + 5;
@@ -42,7 +38,7 @@ const std::vector<char>& fitting_fields() {
   static const std::vector<char> fields = [] {
     std::vector<char> table(static_cast<std::size_t>(kLargestFitting - kSmallestFitting + 1) * 5);
     for (std::int32_t value = kSmallestFitting; value <= kLargestFitting; ++value) {
-      format_i5(value, table.data() + static_cast<std::size_t>(value - kSmallestFitting) * 5);
+      lay_out_field(value, table.data() + static_cast<std::size_t>(value - kSmallestFitting) * 5);
     }
     return table;
   }();
@@ -61,7 +57,7 @@ void format_row(std::span<const std::int32_t, kRowValues> row, char* out) {
   const char* fields = fitting_fields().data();
   for (const std::int32_t value : row) {
     if (value < kSmallestFitting || value > kLargestFitting) {
-      std::memcpy(out, "*****", 5);
+      std::memcpy(out, "*****", 5);  // too wide for its field
     } else {
       std::memcpy(out, fields + static_cast<std::size_t>(value - kSmallestFitting) * 5, 5);
     }
@@ -177,6 +173,7 @@ int RowWriter::write_block(std::span<const std::int32_t> rows) {
       if (errno == EINTR) continue;
       return errno;
     }
+    if (written == 0) return EIO;  // a device that takes nothing would loop forever
     next += written;
     length -= static_cast<std::size_t>(written);
   }

@@ -49,8 +49,8 @@ class RowWriter {
   int write_block(std::span<const std::int32_t> rows);
 
   int fd_ = -1;
-  bool replaced_ = false;            // the writing thread's own
-  std::vector<char> text_;           // the writing thread's own
+  bool replaced_ = false;   // the writing thread's own
+  std::vector<char> text_;  // the writing thread's own
   std::vector<std::int32_t> filling_;
   std::size_t filled_values_ = 0;
 

@@ -2,6 +2,7 @@
 // the same raw input both must leave the same condensed bytes, the same row
 // count, MIN and MAX, the same DATA, and fail with the same report.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "condense/fast_copy.h"
 #include "condense/file_summary.h"
@@ -40,8 +39,8 @@ void write_file(const fs::path& path, const std::string& text) {
 
 // Values that exercise every kind of "i5" field: blanks, signs, the widest
 // that fit and the narrowest that do not.
-constexpr std::int32_t kValueCycle[] = {-999, 0,      7,      -7,     123,        -45,       9999,
-                                        -9999, 99999, 100000, -10000, 2147483647, -2147483647, 10000};
+constexpr std::int32_t kValueCycle[] = {
+    -999, 0, 7, -7, 123, -45, 9999, -9999, 99999, 100000, -10000, 2147483647, -2147483647, 10000};
 
 // `rows` rows of 720 values, `per_line` values on each line; a line length
 // that does not divide 720 makes rows end inside lines. With a `width` the
@@ -147,7 +146,8 @@ std::vector<Case> cases() {
        repeated("    -999", 700) + "\n" + repeated("    -9990    -999\t-999 ", 6) + "   -999\n" +
            repeated("    -999", kRowValues) + "\n",
        true},
-      {"missing_value_run_into_a_comma", two_rows + repeated("    -999", 5) + "    -999,1\n", false},
+      {"missing_value_run_into_a_comma", two_rows + repeated("    -999", 5) + "    -999,1\n",
+       false},
       {"rows_ending_inside_lines", rows_text(3, 7), true},
       {"one_long_line_of_three_rows", rows_text(3, 2160), true},
       {"725_values_on_a_line", rows_text(1, 725) + rows_text(1, 720, 5), true},
@@ -159,6 +159,7 @@ std::vector<Case> cases() {
        "1\r2 -\r3 \r\n" + repeated("-999\r\n", kRowValues - 2) + "7\r\n", true},
       {"tabs", repeated("\t-5\t 6", kRowValues / 2) + "\n", true},
       {"many_rows_across_blocks", rows_text(1500, 10), true},
+      {"eight_columns_across_blocks", rows_text(1000, 10, 3, 8), true},
       {"leading_zeros", repeated("-0000012 000 ", kRowValues / 2) + "\n", true},
       {"commas_and_null_values", two_rows + "1,2,,4, ,6\n" + rows_text(1, 10).substr(12), false},
       {"slash_ends_the_read", two_rows + "1 2 3 /\n" + two_rows, false},
