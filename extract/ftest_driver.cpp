@@ -2,6 +2,7 @@
 // file, and the step that tests one land cell's values before the cutoff year
 // against those from it on.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,8 +77,9 @@ void ftest_offer(State& s) {
   stringclean(s.OUTFL3, 65);
   textio::open_unknown(kFtestUnit, s.OUTFL3);
 
-  // The heading's periods end at the cutoff year and start the year after it,
-  // while the samples split before the cutoff year: kept as users know it.
+  // subtle: the heading ends the first period with the cutoff year, while the
+  // first sample stops the year before it. Earlier F-test files carry this
+  // heading, so it stays as it is.
   const std::int64_t cutoff = s.YRMIN + s.IFSTP;
   const std::int64_t after = cutoff + 1;
   textio::write_free(
@@ -105,7 +107,7 @@ void ftest_cell(State& s, int J, int K) {
   float PROB = 0.0f;
   stats::ftest(DATA1, count1, DATA2, count2, F, PROB);
 
-  const bool ISNAN = F != F;
+  const bool ISNAN = std::isnan(F);  // an infinite F is no NaN
   if (ISNAN) {
     textio::write(kConsole, "(4x,'*** Ftest Nan computed ***')");
     return;

@@ -3,13 +3,20 @@
 // out in float instead of double, or a fused multiply-add, moves the last bits.
 #include "stats/stats.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "textio/textio.h"
 
 namespace {
 
@@ -33,7 +40,7 @@ std::vector<float> in_tenths(const std::vector<int>& stored) {
   return values;
 }
 
-// count tenths spread so that every rounding of the sums shows in the last bits.
+// `count` tenths spread so that every rounding of the sums shows in the last bits.
 std::vector<float> spread_tenths(int count, int step, int modulus, int offset) {
   std::vector<int> stored;
   for (int i = 0; i < count; ++i) stored.push_back((i * step) % modulus - offset);
@@ -100,7 +107,7 @@ TEST(Avevar, MeanAndVariance) {
   } const cases[] = {
       {"whole numbers", {1, 3, 5, 7}, 4, 4.0f, 6.66666651f},
       {"only the first N count", {1, 3, 5, 7}, 2, 2.0f, 2.0f},
-      // The last step worked out in float instead of double gives 321.299622.
+      // Each square rounded to float before it is added would give 321.299622.
       {"tenths", in_tenths({-86, -204, 199, -271, 99, 143, -298, 156, -28, -66, -196}), 11,
        -5.01818132f, 321.299652f},
   };
@@ -145,9 +152,51 @@ TEST(IncompleteBeta, KnownValues) {
   for (const auto& c : cases) EXPECT_EQ(c.want, c.got) << c.name;
 }
 
-TEST(IncompleteBeta, NaNArgumentGivesNaNWithoutPrompt) {
-  // A prompt would wait for a console line; none is given.
-  EXPECT_TRUE(std::isnan(stats::betai(1.5f, 1.5f, kNaN)));
+std::string read_file(const char* path) {
+  std::string text;
+  if (std::FILE* file = std::fopen(path, "rb")) {
+    for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+    std::fclose(file);
+  }
+  return text;
+}
+
+// The console of this process: typed lines from `input`, shown lines to `shown`.
+void console_on_files(const char* input, const char* shown) {
+  const int in = ::open(input, O_RDONLY);
+  const int out = ::open(shown, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0) std::_Exit(3);
+}
+
+// In the child process: three calls, then the next typed line, all checked there.
+[[noreturn]] void run_bad_arguments(const std::string& input, const std::string& shown) {
+  console_on_files(input.c_str(), shown.c_str());
+  const float below = stats::betai(1.5f, 1.5f, -0.1f);
+  const float unknown = stats::betai(1.5f, 1.5f, kNaN);
+  const float above = stats::betai(1.5f, 1.5f, 1.5f);
+  std::array<char, 8> next{};
+  textio::read(textio::kConsole, "(a)", {std::span<char>(next)});
+  const bool ok =
+      std::isnan(below) && std::isnan(unknown) && std::isnan(above) &&
+      std::string(next.data(), next.size()) == "third   " &&
+      read_file(shown.c_str()) == " bad argument x in betai\n bad argument x in betai\n";
+  if (!ok) std::fputs("prompts, typed lines or results not as expected\n", stderr);
+  std::_Exit(ok ? 0 : 1);
+}
+
+// An X outside 0..1 shows the pause prompt, takes exactly one typed line and goes
+// on to a NaN; a NaN X shows nothing and takes no line.
+TEST(IncompleteBetaDeathTest, BadArgumentPausesOnceThenGivesNaN) {
+  // Named by process, so that runs side by side never share the files.
+  const std::string stem = ::testing::TempDir() + "betai_" + std::to_string(::getpid());
+  const std::string input = stem + "_input.txt", shown = stem + "_shown.txt";
+  if (std::FILE* file = std::fopen(input.c_str(), "wb")) {
+    std::fputs("first\nsecond\nthird\n", file);
+    std::fclose(file);
+  }
+  EXPECT_EXIT(run_bad_arguments(input, shown), ::testing::ExitedWithCode(0), "");
+  std::remove(input.c_str());
+  std::remove(shown.c_str());
 }
 
 }  // namespace
