@@ -95,8 +95,28 @@ def pdsi_blocks():
     put("pdsi_blocks", "too_large", b"\x01\x00\x00" + header(3, 4, 355.25, 15.25) + b" 99999\n")
 
 
+def raw_rows():
+    row = " ".join(str(v) for v in range(-360, 360))
+    cases = {
+        "two_rows": row + "\n" + row + "\n",
+        "ten_per_line": "".join(" ".join(str(v) for v in range(i, i + 10)) + "\n"
+                                for i in range(0, 1440, 10)),
+        "crlf_tabs": row.replace(" ", "\t") + "\r\n",
+        "repeats_nulls": "720*-999\n1,,3 " + " ".join(["5"] * 717) + "\n",
+        "letter": row + "\n1 2 x\n",
+        "slash": "1 2 /\n" + row + "\n",
+        "too_wide": " ".join(["123456"] * 720) + " 9 9\n",
+        "cut_row": row + "\n1 2 3\n",
+        "no_final_lf": row,
+        "huge": " ".join(["99999999999"] * 3) + "\n",
+    }
+    for name, text in cases.items():
+        put("raw_rows", name, text.encode())
+
+
 formats()
 free_reads()
+raw_rows()
 records()
 condensed_rows()
 pdsi_blocks()

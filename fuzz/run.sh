@@ -17,11 +17,11 @@ jobs=${FUZZ_JOBS:-4}
 flags=(-std=c++20 -g -O1 -I. -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 mkdir -p "$out/obj" "$out/crashes"
-sources=$(ls textio/*.cpp stats/*.cpp pdsi/*.cpp extract/*.cpp | grep -v '/main\.cpp$')
+sources=$(ls textio/*.cpp stats/*.cpp pdsi/*.cpp extract/*.cpp condense/*.cpp | grep -v '/main\.cpp$')
 # Library objects, rebuilt when their source is newer.
 for src in $sources; do
   obj="$out/obj/$(echo "$src" | tr / _).o"
-  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find textio extract pdsi stats -name '*.h' -newer "$obj")" ]; then
+  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find textio extract pdsi stats condense -name '*.h' -newer "$obj")" ]; then
     echo "$src $obj"
   fi
 done | xargs -r -P"$jobs" -n2 sh -c \
