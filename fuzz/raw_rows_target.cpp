@@ -28,6 +28,15 @@ struct Outcome {
   std::string condensed;
 };
 
+const std::string& scratch_dir();
+
+void remove_scratch_dir() {
+  ::unlink((scratch_dir() + "/fast.new").c_str());
+  ::unlink((scratch_dir() + "/plain.new").c_str());
+  ::rmdir(scratch_dir().c_str());
+}
+
+// Where both copies write their condensed files; removed when the run ends.
 const std::string& scratch_dir() {
   static const std::string dir = [] {
     char pattern[] = "/tmp/fuzz-raw-rows-XXXXXX";
@@ -35,6 +44,8 @@ const std::string& scratch_dir() {
     FUZZ_CHECK(made != nullptr);
     return std::string(made);
   }();
+  static const bool cleanup = std::atexit(remove_scratch_dir) == 0;
+  (void)cleanup;
   return dir;
 }
 
