@@ -63,7 +63,18 @@ void report(const IoFailure& failure, Statement statement, int unit) {
   }
   lines += ",...\n";
   os::write_all(2, lines.data(), lines.size());
-  std::exit(255);
+  end_program(255);
+}
+
+namespace {
+EndHook end_hook = nullptr;
+}  // namespace
+
+void set_end_hook(EndHook hook) { end_hook = hook; }
+
+void end_program(int status) {
+  if (end_hook != nullptr) end_hook(status);
+  std::exit(status);
 }
 
 }  // namespace textio::detail

@@ -34,6 +34,14 @@ struct IoFailure {
 // The reason's line of the report (for Reason::system the system's message).
 std::string_view reason_text(const IoFailure& failure);
 
+// Ends the process with `status` (the stop and the report come here last).
+// Fuzz targets set a hook that throws instead, so that one process can run the
+// failure paths again and again; the programs never set one. A hook that
+// returns is ignored and the process ends all the same.
+using EndHook = void (*)(int status);
+void set_end_hook(EndHook hook);
+[[noreturn]] void end_program(int status);
+
 // Closes every unit, writes the three report lines to the error output and
 // exits with status -1 (255).
 [[noreturn]] void report(const IoFailure& failure, Statement statement, int unit);

@@ -263,7 +263,7 @@ void close(int unit) {
 
 void stop() {
   close_all_units();
-  std::exit(0);
+  end_program(0);
 }
 
 }  // namespace textio

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (unit and end-to-end).
 # SANITIZE=1 builds into build-san with AddressSanitizer and UndefinedBehaviorSanitizer.
+# VALGRIND=1 runs the end-to-end cases of the ordinary build under valgrind
+# instead: any memory error or leak it reports fails the case.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${SANITIZE:-0}" = 1 ]; then
@@ -14,4 +16,9 @@ else
 fi
 cmake -S . -B "$dir" -DWERROR=ON "${flags[@]}" >/dev/null
 cmake --build "$dir" -j"$(nproc)"
+if [ "${VALGRIND:-0}" = 1 ]; then
+  export E2E_WRAPPER="valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite"
+  ctest --test-dir "$dir" -j"$(nproc)" --output-on-failure -R '^e2e/' -E 'answers_cut_short'
+  exit
+fi
 ctest --test-dir "$dir" -j"$(nproc)" --output-on-failure

@@ -12,6 +12,9 @@ A case is a directory:
   expected/status  exit status (absent: 0)
   expected/files/  exact contents of these files in the scratch directory after the run
 
+With E2E_WRAPPER set (for example "valgrind -q --error-exitcode=99"), the program runs under
+that command; anything the wrapper reports shows up as a difference.
+
 With UPDATE_GOLDEN=1 the actual results are written into expected/ instead: review the
 diff before committing it.
 """
@@ -62,7 +65,8 @@ def main():
             subprocess.run(["bash", setup], cwd=scratch, env=env, check=True, timeout=TIMEOUT)
         stdin = read(os.path.join(case, "stdin"), b"")
         try:
-            run = subprocess.run([exe], cwd=scratch, input=stdin, capture_output=True, timeout=TIMEOUT)
+            wrapper = os.environ.get("E2E_WRAPPER", "").split()
+            run = subprocess.run(wrapper + [exe], cwd=scratch, input=stdin, capture_output=True, timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
             print(f"{case}: timed out after {TIMEOUT} s (a hang)")
             sys.exit(1)

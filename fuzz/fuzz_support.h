@@ -1,0 +1,142 @@
+// What every fuzz target shares: a way to run the layer's failure paths
+// without the process ending, files held in memory, a plain reference reading
+// of records, and a check that stops the run on a broken promise.
+#pragma once
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textio/grow_buffer.h"
+#include "textio/io_error.h"
+#include "textio/statement.h"
+
+namespace fuzz {
+
+// Thrown where the program would have ended (the stop or the I/O error report).
+struct ProgramEnded {
+  int status;
+};
+
+inline void throw_program_ended(int status) { throw ProgramEnded{status}; }
+
+// From now on the stop and the report throw ProgramEnded instead of exiting.
+inline void keep_process_alive() { textio::detail::set_end_hook(&throw_program_ended); }
+
+#define FUZZ_CHECK(condition)                                                   \
+  do {                                                                          \
+    if (!(condition)) {                                                         \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                             \
+    }                                                                           \
+  } while (false)
+
+// Takes the fuzz input apart from the front.
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size)
+      : text_(reinterpret_cast<const char*>(data), size) {}
+  std::uint8_t byte() {
+    if (text_.empty()) return 0;
+    auto b = static_cast<std::uint8_t>(text_.front());
+    text_.remove_prefix(1);
+    return b;
+  }
+  // Up to the next LF (not included); the LF is taken too.
+  std::string_view line() {
+    std::size_t lf = text_.find('\n');
+    std::string_view taken = text_.substr(0, lf);
+    text_.remove_prefix(lf == std::string_view::npos ? text_.size() : lf + 1);
+    return taken;
+  }
+  std::string_view rest() const { return text_; }
+
+ private:
+  std::string_view text_;
+};
+
+// A file that lives in memory, opened by the layer through its path.
+class MemoryFile {
+ public:
+  MemoryFile() : fd_(::memfd_create("fuzz", 0)) { FUZZ_CHECK(fd_ >= 0); }
+  ~MemoryFile() { ::close(fd_); }
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+
+  int fd() const { return fd_; }
+  std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+  void fill(std::string_view text) {
+    FUZZ_CHECK(::ftruncate(fd_, 0) == 0);
+    std::size_t done = 0;
+    while (done < text.size()) {
+      ssize_t put = ::pwrite(fd_, text.data() + done, text.size() - done, static_cast<off_t>(done));
+      FUZZ_CHECK(put > 0);
+      done += static_cast<std::size_t>(put);
+    }
+    FUZZ_CHECK(::lseek(fd_, 0, SEEK_SET) == 0);
+  }
+
+ private:
+  int fd_;
+};
+
+// The records of a file as the layer promises to take them: each ends at LF,
+// CR is dropped, TAB becomes blanks up to the next multiple of 8, and what
+// follows the last LF is no record.
+inline std::string clean_record(std::string_view raw) {
+  std::string record;
+  for (char c : raw) {
+    if (c == '\r') continue;
+    if (c == '\t') {
+      record.append(8 - record.size() % 8, ' ');
+      continue;
+    }
+    record += c;
+  }
+  return record;
+}
+
+inline std::vector<std::string> reference_records(std::string_view file) {
+  std::vector<std::string> records;
+  for (std::size_t lf; (lf = file.find('\n')) != std::string_view::npos;) {
+    records.push_back(clean_record(file.substr(0, lf)));
+    file.remove_prefix(lf + 1);
+  }
+  return records;
+}
+
+// Records given in memory, for the statement drivers.
+class GivenRecords final : public textio::detail::RecordSource {
+ public:
+  explicit GivenRecords(std::vector<std::string> records) : records_(std::move(records)) {}
+  std::string_view next() override {
+    if (at_ >= records_.size()) textio::detail::fail(textio::detail::Reason::end_of_file);
+    return records_[at_++];
+  }
+
+ private:
+  std::vector<std::string> records_;
+  std::size_t at_ = 0;
+};
+
+// Records written, kept in memory; counts what the statement made.
+class CaptureSink final : public textio::detail::RecordSink {
+ public:
+  textio::detail::GrowBuffer& record() override { return buffer_; }
+  void end_record(bool line_end) override {
+    if (line_end) buffer_.append('\n');
+  }
+  std::string_view text() const { return buffer_.view(); }
+
+ private:
+  textio::detail::GrowBuffer buffer_;
+};
+
+}  // namespace fuzz
