@@ -10,6 +10,9 @@
 #include <cstring>
 #include <thread>
 
+#include "textio/parallel_for.h"
+#include "textio/unit_file.h"
+
 namespace condense {
 
 namespace {
@@ -20,39 +23,9 @@ constexpr std::int64_t kLongestLine = std::int64_t{4} << 20;
 constexpr std::int64_t kLineGrowth = std::int64_t{64} << 10;
 constexpr std::uint64_t kLargestMagnitude = 2147483647;
 
-unsigned worker_count() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
-
-// body(worker, item) once for every item, on up to `workers` threads.
-template <typename Body>
-void parallel_for(unsigned workers, std::size_t count, Body body) {
-  std::atomic<std::size_t> next{0};
-  auto work = [&](unsigned worker) {
-    for (std::size_t item = next++; item < count; item = next++) body(worker, item);
-  };
-  std::vector<std::jthread> threads;
-  for (unsigned worker = 1; worker < std::min<std::size_t>(workers, count); ++worker) {
-    try {
-      threads.emplace_back(work, worker);
-    } catch (...) {
-      break;
-    }
-  }
-  work(0);
-}
-
-// Reads up to `size` bytes at `offset`; fewer only at the end of the file.
-std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offset) {
-  std::int64_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::pread(fd, buffer + got, static_cast<std::size_t>(size - got),
-                              static_cast<off_t>(offset + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += n;
-  }
-  return got;
-}
+using textio::parallel_for;
+using textio::read_at;
+using textio::worker_count;
 
 bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "extract/parallel_for.h"
+#include "textio/parallel_for.h"
 #include "extract/stages.h"
 #include "extract/thinning_count.h"
 #include "textio/record_block.h"
@@ -84,7 +84,7 @@ class CellWriter {
         write_cell(s_, c, series_[0]);
       }
     } else {
-      parallel_for(worker_count(), cells_.size(), [&](unsigned, std::size_t n) {
+      textio::parallel_for(textio::worker_count(), cells_.size(), [&](unsigned, std::size_t n) {
         series_[n].clear();
         if (!is_ocean(s_, cells_[n])) make_series(s_, cells_[n], series_[n]);
       });

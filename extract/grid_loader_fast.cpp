@@ -9,11 +9,15 @@
 #include <span>
 #include <vector>
 
-#include "extract/parallel_for.h"
+#include "textio/parallel_for.h"
+#include "textio/unit_file.h"
 
 namespace terravex {
 
 namespace {
+
+using textio::parallel_for;
+using textio::worker_count;
 
 constexpr std::int64_t kChunksPerRound = 128;  // chunks searched between two conversions
 constexpr std::int64_t kCondensedRecordBytes = 3602;
@@ -25,19 +29,6 @@ constexpr std::int64_t kRecordsPerYear = 12 * kRecordsPerMonth;
 constexpr std::int64_t kFieldWidth = 5;
 constexpr std::int32_t kColumns = 720;
 
-// Reads up to `size` bytes at `offset`; fewer only at the end of the file.
-// -1 when the file cannot be read by position.
-std::int64_t read_at(int fd, char* buffer, std::size_t size, std::int64_t offset) {
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::pread(fd, buffer + got, size - got, static_cast<off_t>(offset) + got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return static_cast<std::int64_t>(got);
-}
 
 // One "i5" field as the plain read takes it: blanks anywhere are ignored, then
 // an optional sign and digits; all blanks, or a sign alone, is 0. False for
@@ -126,7 +117,7 @@ class FastLoad {
       chunk.failed = false;
       char* buffer = buffers_[worker].data();
       const std::int64_t at = offset + static_cast<std::int64_t>(n * chunk_);
-      chunk.size = read_at(fd_, buffer, chunk_, at);
+      chunk.size = textio::read_at(fd_, buffer, static_cast<std::int64_t>(chunk_), at);
       if (chunk.size < 0) {
         chunk.failed = true;
         return;
@@ -197,7 +188,7 @@ class FastLoad {
       const std::int64_t begin = group.front().begin;
       const std::int64_t size = group.back().begin + bytes_needed(group.back()) - begin;
       char* buffer = buffers_[worker].data();
-      if (read_at(fd_, buffer, static_cast<std::size_t>(size), begin) != size) {
+      if (textio::read_at(fd_, buffer, size, begin) != size) {
         declined = true;
         return;
       }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <span>
 
-#include "extract/parallel_for.h"
+#include "textio/parallel_for.h"
 #include "textio/io_error.h"
 #include "textio/statement.h"
 #include "textio/unit_file.h"
@@ -18,6 +18,9 @@ namespace terravex::pdsi {
 
 namespace {
 
+using textio::parallel_for;
+using textio::read_at;
+using textio::worker_count;
 using textio::detail::fail;
 using textio::detail::IoFailure;
 using textio::detail::Reason;
@@ -28,20 +31,6 @@ constexpr std::int64_t kChunk = std::int64_t{256} << 10;
 constexpr std::int64_t kLongestHeader = 4096;
 constexpr std::int64_t kLargestBlock = std::int64_t{16} << 20;
 
-// Reads up to `size` bytes at `offset`; fewer only at the end of the file,
-// -1 on failure.
-std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offset) {
-  std::int64_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::pread(fd, buffer + got, static_cast<std::size_t>(size - got),
-                              static_cast<off_t>(offset + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += n;
-  }
-  return got;
-}
 
 // A record's text: every CR in the file stands just before an LF, so
 // dropping the last one cleans the record as the unit does.

@@ -1,5 +1,9 @@
 #include "textio/unit_file.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "textio/io_error.h"
 #include "textio/textio.h"
 #include "textio/units.h"
@@ -15,6 +19,19 @@ std::optional<UnitFile> unit_file(int unit) {
   } catch (const detail::IoFailure&) {
     return std::nullopt;
   }
+}
+
+std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offset) {
+  std::int64_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, buffer + got, static_cast<std::size_t>(size - got),
+                              static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
 }
 
 }  // namespace textio

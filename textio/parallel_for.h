@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace terravex {
+namespace textio {
 
 inline unsigned worker_count() {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -35,4 +35,4 @@ void parallel_for(unsigned workers, std::size_t count, Body body) {
   work(0);
 }  // the threads are joined here
 
-}  // namespace terravex
+}  // namespace textio
