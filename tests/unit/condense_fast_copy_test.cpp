@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,22 +19,14 @@
 #include "condense/raw_row_scanner.h"
 #include "condense/units.h"
 #include "textio/textio.h"
+#include "textio_test_support.h"
 
 namespace condense {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using textio_test::read_file;
+using textio_test::write_file;
 
 // Values that exercise every kind of "i5" field: blanks, signs, the widest
 // that fit and the narrowest that do not.

@@ -12,18 +12,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "pdsi/getpdsi.h"
 #include "textio/textio.h"
+#include "textio_test_support.h"
 
 namespace terravex {
 namespace {
 
 namespace fs = std::filesystem;
+using textio_test::read_file;
+using textio_test::write_file;
 
 struct Search {
   std::string data;                       // the scPDSI data file
@@ -39,17 +40,6 @@ struct Outcome {
   int status = -1;
   std::string console, series, cell_list;
 };
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void spill(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // Runs the search as the main program would, then writes the values it
 // handed back on the console and stops.
@@ -85,10 +75,10 @@ Outcome run(const Search& s) {
                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(dir);
   fs::create_directories(dir);
-  spill(dir / "pdsi.dat", s.data);
-  spill(dir / "answers", s.answers);
-  if (!s.old_series.empty()) spill(dir / "out.TSF", s.old_series);
-  if (!s.old_cell_list.empty()) spill(dir / "out.XY", s.old_cell_list);
+  write_file(dir / "pdsi.dat", s.data);
+  write_file(dir / "answers", s.answers);
+  if (!s.old_series.empty()) write_file(dir / "out.TSF", s.old_series);
+  if (!s.old_cell_list.empty()) write_file(dir / "out.XY", s.old_cell_list);
 
   std::cout.flush();
   std::fflush(nullptr);
@@ -101,9 +91,9 @@ Outcome run(const Search& s) {
   waitpid(pid, &wait_status, 0);
   Outcome out;
   out.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  out.console = slurp(dir / "console");
-  out.series = slurp(dir / "out.TSF");
-  out.cell_list = slurp(dir / "out.XY");
+  out.console = read_file(dir / "console");
+  out.series = read_file(dir / "out.TSF");
+  out.cell_list = read_file(dir / "out.XY");
   fs::remove_all(dir);
   return out;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "textio/textio.h"
+#include "textio_test_support.h"
 
 namespace {
 
@@ -152,15 +153,6 @@ TEST(IncompleteBeta, KnownValues) {
   for (const auto& c : cases) EXPECT_EQ(c.want, c.got) << c.name;
 }
 
-std::string read_file(const char* path) {
-  std::string text;
-  if (std::FILE* file = std::fopen(path, "rb")) {
-    for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
-    std::fclose(file);
-  }
-  return text;
-}
-
 // The console of this process: typed lines from `input`, shown lines to `shown`.
 void console_on_files(const char* input, const char* shown) {
   const int in = ::open(input, O_RDONLY);
@@ -179,7 +171,7 @@ void console_on_files(const char* input, const char* shown) {
   const bool ok =
       std::isnan(below) && std::isnan(unknown) && std::isnan(above) &&
       std::string(next.data(), next.size()) == "third   " &&
-      read_file(shown.c_str()) == " bad argument x in betai\n bad argument x in betai\n";
+      textio_test::read_file(shown) == " bad argument x in betai\n bad argument x in betai\n";
   if (!ok) std::fputs("prompts, typed lines or results not as expected\n", stderr);
   std::_Exit(ok ? 0 : 1);
 }
@@ -190,10 +182,7 @@ TEST(IncompleteBetaDeathTest, BadArgumentPausesOnceThenGivesNaN) {
   // Named by process, so that runs side by side never share the files.
   const std::string stem = ::testing::TempDir() + "betai_" + std::to_string(::getpid());
   const std::string input = stem + "_input.txt", shown = stem + "_shown.txt";
-  if (std::FILE* file = std::fopen(input.c_str(), "wb")) {
-    std::fputs("first\nsecond\nthird\n", file);
-    std::fclose(file);
-  }
+  textio_test::write_file(input, "first\nsecond\nthird\n");
   EXPECT_EXIT(run_bad_arguments(input, shown), ::testing::ExitedWithCode(0), "");
   std::remove(input.c_str());
   std::remove(shown.c_str());

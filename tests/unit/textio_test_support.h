@@ -1,6 +1,7 @@
-// Small fixtures for the text-layer tests: records captured from a write, a
-// source of given records, and a child process run with given console input
-// whose console output, error output and exit status are returned.
+// Small fixtures for the unit tests: records captured from a write, a source
+// of given records, whole files read and written, and a child process run
+// with given console input whose console output, error output and exit status
+// are returned.
 #pragma once
 
 #include <fcntl.h>
