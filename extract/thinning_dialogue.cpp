@@ -18,10 +18,10 @@ void write_count(std::string_view format, std::int32_t value) {
 }  // namespace
 
 void thinning_dialogue(State& s) {
-  const std::int32_t rows = s.LTSKP2 - s.LTSKP1 + 1;
-  std::int32_t columns = s.LNSKP2 - s.LNSKP1 + 1;
-  if (s.SPLIT) columns += s.LNSKP4 - s.LNSKP3 + 1;
-  const std::int32_t cells = columns * rows;
+  // The region window has counted the rows, the columns of both runs and the cells.
+  const std::int32_t rows = s.NLAT;
+  const std::int32_t columns = s.NLON + s.NLON2;
+  const std::int32_t cells = s.NCELL;
   const std::int32_t largest = std::min(columns, rows);
 
   const std::int32_t halved = thinned_cells(rows, columns, 2);
