@@ -17,11 +17,13 @@ namespace terravex {
 namespace {
 
 constexpr int kInput = 13;
+constexpr int kSeries = 14;
+constexpr int kCellList = 15;
 
 [[noreturn]] void close_and_stop() {
-  textio::close(13);
-  textio::close(14);
-  textio::close(15);
+  textio::close(kInput);
+  textio::close(kSeries);
+  textio::close(kCellList);
   textio::stop();
 }
 
@@ -72,12 +74,17 @@ void store_run(State& s, std::span<const std::int32_t> values, int I, int P, int
   }
 }
 
+// IDATA over the region's rows and its one or two column runs.
+void lay_out_idata(State& s) {
+  s.IDATA.layout(s.YRNUM, s.LTSKP1, s.LTSKP2, s.LNSKP1, s.LNSKP2, s.SPLIT ? s.LNSKP3 : 1,
+                 s.SPLIT ? s.LNSKP4 : 0);
+}
+
 }  // namespace
 
 void grid_loader(State& s) {
   if (const auto file = textio::unit_file(kInput)) {
-    s.IDATA.layout(s.YRNUM, s.LTSKP1, s.LTSKP2, s.LNSKP1, s.LNSKP2, s.SPLIT ? s.LNSKP3 : 1,
-                   s.SPLIT ? s.LNSKP4 : 0);
+    lay_out_idata(s);
     const LoadWindow window{s.MSKIP,  s.YRNUM,  s.LTSKP1, s.LTSKP2, s.SPLIT,
                             s.LNSKP1, s.LNSKP2, s.LNSKP3, s.LNSKP4};
     if (load_window_fast(file->fd, file->next_record, window, s.IDATA)) {
@@ -94,10 +101,7 @@ void grid_loader(State& s) {
 void grid_loader_plain(State& s) {
   for (std::int32_t record = 1; record <= s.MSKIP; ++record) textio::skip_record(kInput);
   s.NUMGRID = 0;
-
-  const int first_col2 = s.SPLIT ? s.LNSKP3 : 1;
-  const int last_col2 = s.SPLIT ? s.LNSKP4 : 0;
-  s.IDATA.layout(s.YRNUM, s.LTSKP1, s.LTSKP2, s.LNSKP1, s.LNSKP2, first_col2, last_col2);
+  lay_out_idata(s);
 
   // One region row as read, both runs one after the other.
   const int run1 = std::max(0, s.LNSKP2 - s.LNSKP1 + 1);
