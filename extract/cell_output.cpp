@@ -7,6 +7,7 @@
 #include "textio/parallel_for.h"
 #include "extract/stages.h"
 #include "extract/thinning_count.h"
+#include "extract/units.h"
 #include "textio/record_block.h"
 #include "textio/textio.h"
 
@@ -14,9 +15,6 @@ namespace terravex {
 
 namespace {
 
-constexpr int kSeries = 14;
-constexpr int kCellList = 15;
-constexpr int kFtest = 16;
 constexpr std::int16_t kMissing = -999;
 
 // Cells whose series are made together, on every core, before they are written.
@@ -51,11 +49,11 @@ void write_cell(State& s, const Cell& c, const textio::RecordBlock& series) {
   const float lat = s.INDXLAT[static_cast<std::size_t>(c.J - 1)];
   const std::string_view dattype = s.DATTYPE;
   const std::string_view title = s.TITLE;
-  textio::write_block(kSeries, series);
+  textio::write_block(kSeriesUnit, series);
   if (c.second_run) {
-    textio::write(kCellList, "(1x,2f9.3,4x,2a)", {lon, lat, dattype, title});
+    textio::write(kCellListUnit, "(1x,2f9.3,4x,2a)", {lon, lat, dattype, title});
   } else {
-    textio::write(kCellList, "(1x,2f9.3,4x,a,3x,a)", {lon, lat, dattype, title});
+    textio::write(kCellListUnit, "(1x,2f9.3,4x,a,3x,a)", {lon, lat, dattype, title});
   }
   ++s.NUMGRID;
   textio::write(textio::kConsole, "(2x,i6,2f10.3,3x,a,3x,a)",
@@ -115,7 +113,7 @@ void cell_output(State& s) {
   textio::write(textio::kConsole, "(/2x,'Saving Cell data : ',i4,' - ',i4)",
                 {as_item(s.YRMIN), as_item(s.YRMAX)});
   textio::write(textio::kConsole, "(2x,'   #    longitude latitude   dattype       title')");
-  textio::write_free(kCellList,
+  textio::write_free(kCellListUnit,
                      {std::string_view("#   Lon.     Lat.      "), std::string_view(s.OUTFL)});
 
   CellWriter cells(s);
@@ -130,9 +128,9 @@ void cell_output(State& s) {
   textio::write(textio::kConsole, "(1x,i10,' Grids Selected and Saved')", {as_item(s.NUMGRID)});
   textio::write(textio::kConsole, "(1x,'Output is in file ',a)", {std::string_view(s.OUTFL)});
 
-  textio::close(kSeries);
-  textio::close(kCellList);
-  if (s.FOK) textio::close(kFtest);
+  textio::close(kSeriesUnit);
+  textio::close(kCellListUnit);
+  if (s.FOK) textio::close(kFtestUnit);
 }
 
 }  // namespace terravex

@@ -4,13 +4,12 @@
 #include "extract/dataset.h"
 #include "extract/dataset_texts.h"
 #include "extract/stages.h"
+#include "extract/units.h"
 #include "textio/textio.h"
 
 namespace terravex {
 namespace dataset {
 namespace {
-
-constexpr int kInputUnit = 13;
 
 void write_records(std::span<const std::string_view> records) {
   for (std::string_view format : records) textio::write(textio::kConsole, format);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "extract/stages.h"
+#include "extract/units.h"
 #include "pdsi/getpdsi.h"
 #include "textio/textio.h"
 
@@ -11,10 +12,6 @@ namespace terravex {
 namespace {
 
 using textio::kConsole;
-
-constexpr int kInputUnit = 13;
-constexpr int kSeriesUnit = 14;
-constexpr int kCellListUnit = 15;
 
 void write_banner() {
   textio::write(kConsole, "(/1x,'Program Terravex_v20 Gridded Climate Tools 9/19/2014'/)");

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "extract/stages.h"
+#include "extract/units.h"
 #include "stats/stats.h"
 #include "textio/textio.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 using textio::kConsole;
 
-constexpr int kFtestUnit = 16;
 constexpr std::int16_t kMissing = -999;
 // Room for every month of the largest time span.
 constexpr std::size_t kSampleSize = 143 * 12;

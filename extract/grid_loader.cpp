@@ -9,6 +9,7 @@
 #include "extract/grid_loader.h"
 #include "extract/grid_loader_fast.h"
 #include "extract/stages.h"
+#include "extract/units.h"
 #include "textio/textio.h"
 #include "textio/unit_file.h"
 
@@ -16,14 +17,10 @@ namespace terravex {
 
 namespace {
 
-constexpr int kInput = 13;
-constexpr int kSeries = 14;
-constexpr int kCellList = 15;
-
 [[noreturn]] void close_and_stop() {
-  textio::close(kInput);
-  textio::close(kSeries);
-  textio::close(kCellList);
+  textio::close(kInputUnit);
+  textio::close(kSeriesUnit);
+  textio::close(kCellListUnit);
   textio::stop();
 }
 
@@ -83,13 +80,13 @@ void lay_out_idata(State& s) {
 }  // namespace
 
 void grid_loader(State& s) {
-  if (const auto file = textio::unit_file(kInput)) {
+  if (const auto file = textio::unit_file(kInputUnit)) {
     lay_out_idata(s);
     const LoadWindow window{s.MSKIP,  s.YRNUM,  s.LTSKP1, s.LTSKP2, s.SPLIT,
                             s.LNSKP1, s.LNSKP2, s.LNSKP3, s.LNSKP4};
     if (load_window_fast(file->fd, file->next_record, window, s.IDATA)) {
       s.NUMGRID = 0;
-      textio::close(kInput);
+      textio::close(kInputUnit);
       return;
     }
   }
@@ -99,7 +96,7 @@ void grid_loader(State& s) {
 }
 
 void grid_loader_plain(State& s) {
-  for (std::int32_t record = 1; record <= s.MSKIP; ++record) textio::skip_record(kInput);
+  for (std::int32_t record = 1; record <= s.MSKIP; ++record) textio::skip_record(kInputUnit);
   s.NUMGRID = 0;
   lay_out_idata(s);
 
@@ -112,20 +109,20 @@ void grid_loader_plain(State& s) {
 
   for (int I = 1; I <= s.YRNUM; ++I) {
     for (int P = 1; P <= 12; ++P) {
-      for (int J = 1; J < s.LTSKP1; ++J) textio::skip_record(kInput);
+      for (int J = 1; J < s.LTSKP1; ++J) textio::skip_record(kInputUnit);
       for (int J = s.LTSKP1; J <= s.LTSKP2; ++J) {
         const textio::ReadStatus status =
-            s.SPLIT ? textio::read(kInput, s.RFMT2, {first_run, second_run}, {true, true})
-                    : textio::read(kInput, s.RFMT2, {first_run}, {true, true});
+            s.SPLIT ? textio::read(kInputUnit, s.RFMT2, {first_run, second_run}, {true, true})
+                    : textio::read(kInputUnit, s.RFMT2, {first_run}, {true, true});
         if (status == textio::ReadStatus::error) read_error(s.SPLIT);
         if (status == textio::ReadStatus::end) premature_end(s.INFL);
         store_run(s, first_run, I, P, J, 0, s.LNSKP1);
         if (s.SPLIT) store_run(s, second_run, I, P, J, 1, s.LNSKP3);
       }
-      for (int J = s.LTSKP2 + 1; J <= 360; ++J) textio::skip_record(kInput);
+      for (int J = s.LTSKP2 + 1; J <= 360; ++J) textio::skip_record(kInputUnit);
     }
   }
-  textio::close(kInput);
+  textio::close(kInputUnit);
 }
 
 }  // namespace terravex
