@@ -15,16 +15,11 @@ bin=$repo/build/bin
 mkdir -p sample-run
 cd sample-run
 if [ ! -f "$raw.new" ]; then
-  if [ -x "$bin/Siftrow3" ]; then
-    echo "Writing a raw data file for $first-$last and condensing it with Siftrow3 ..."
-    "$bin/gencru" raw "$first" "$last" "$raw"
-    echo "$raw" > sample.lst
-    printf 'sample.lst\n\n' | "$bin/Siftrow3" > siftrow3.log
-    rm -f "$raw"
-  else
-    echo "Writing the condensed sample file for $first-$last ..."
-    "$bin/gencru" condensed "$first" "$last" "$raw.new"
-  fi
+  echo "Writing a raw data file for $first-$last and condensing it with Siftrow3 ..."
+  "$bin/gencru" raw "$first" "$last" "$raw"
+  echo "$raw" > sample.lst
+  printf 'sample.lst\n\n' | "$bin/Siftrow3" > siftrow3.log
+  rm -f "$raw"
 fi
 
 cat <<TEXT
@@ -41,8 +36,4 @@ In Terravex choose:
 The output files (.TSF, .XY, .ftst) are written to $PWD.
 
 TEXT
-if [ ! -x "$bin/Terravex" ]; then
-  echo "Terravex is not built yet." >&2
-  exit 1
-fi
 exec "$bin/Terravex"
