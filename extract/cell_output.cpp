@@ -15,8 +15,6 @@ namespace terravex {
 
 namespace {
 
-constexpr std::int16_t kMissing = -999;
-
 // Cells whose series are made together, on every core, before they are written.
 constexpr std::size_t kBatch = 1024;
 
@@ -29,7 +27,9 @@ struct Cell {
 };
 
 // A cell without data in the first January of the span is taken for ocean.
-bool is_ocean(const State& s, const Cell& c) { return s.IDATA.at(1, 1, c.J, c.K) == kMissing; }
+bool is_ocean(const State& s, const Cell& c) {
+  return s.IDATA.at(1, 1, c.J, c.K) == GridStore::kMissing;
+}
 
 // The series of a land cell: its header line and one record per year.
 void make_series(const State& s, const Cell& c, textio::RecordBlock& series) {

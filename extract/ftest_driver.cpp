@@ -18,9 +18,8 @@ namespace {
 
 using textio::kConsole;
 
-constexpr std::int16_t kMissing = -999;
 // Room for every month of the largest time span.
-constexpr std::size_t kSampleSize = 143 * 12;
+constexpr std::size_t kSampleSize = GridStore::kMaxYears * GridStore::kMonths;
 
 std::int64_t as_item(std::int32_t value) { return value; }
 
@@ -52,7 +51,7 @@ std::int32_t build_sample(const State& s, int J, int K, int first, int last,
   for (int I = first; I <= last; ++I) {
     for (int P = 1; P <= 12; ++P) {
       const std::int16_t stored = s.IDATA.at(I, P, J, K);
-      if (stored == kMissing) continue;
+      if (stored == GridStore::kMissing) continue;
       sample[static_cast<std::size_t>(next - 1)] = stats::single(double(stored) * double{s.MULT});
       ++next;
     }

@@ -18,6 +18,9 @@ class GridStore {
   static constexpr int kMonths = 12;
   static constexpr int kRows = 360;
   static constexpr int kColumns = 720;
+  // The value of a month without data; a cell without data in the first month
+  // of the span is taken for ocean.
+  static constexpr std::int16_t kMissing = -999;
 
   // Lays the grid out for a search: years 1..years, rows first_row..last_row,
   // and the columns of one run (first..last) or two (then also first2..last2).
