@@ -93,7 +93,6 @@ void ftest_offer(State& s) {
 }
 
 void ftest_cell(State& s, int J, int K) {
-  if (!s.FOK) return;
   std::array<float, kSampleSize> DATA1;
   std::array<float, kSampleSize> DATA2;
   const std::int32_t N1 = build_sample(s, J, K, 1, s.IFSTP, DATA1);

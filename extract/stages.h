@@ -26,7 +26,7 @@ void region_window(State& s);
 void grid_loader(State& s);
 void thinning_dialogue(State& s);
 void ftest_offer(State& s);
-void ftest_cell(State& s, int J, int K);  // per land cell, before its series header
+void ftest_cell(State& s, int J, int K);  // per land cell, before its series; only with FOK
 void cell_output(State& s);               // ends with the summary and the closes
 
 }  // namespace terravex
