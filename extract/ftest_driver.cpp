@@ -59,6 +59,17 @@ std::int32_t build_sample(const State& s, int J, int K, int first, int last,
   return next;
 }
 
+// The two periods compared, after `heading`; the file's heading is a comment
+// line. subtle: the first period ends with the cutoff year, while the first
+// sample stops the year before it. Earlier F-test files carry this heading, so
+// it stays as it is.
+void write_periods(int unit, std::string_view heading, const State& s) {
+  const std::int64_t cutoff = s.YRMIN + s.IFSTP;
+  textio::write_free(unit, {heading, as_item(s.YRMIN), std::string_view("-"), cutoff,
+                            std::string_view(" "), cutoff + 1, std::string_view("-"),
+                            as_item(s.YRMAX)});
+}
+
 }  // namespace
 
 void ftest_offer(State& s) {
@@ -76,19 +87,8 @@ void ftest_offer(State& s) {
   stringclean(s.OUTFL3, 65);
   textio::open_unknown(kFtestUnit, s.OUTFL3);
 
-  // subtle: the heading ends the first period with the cutoff year, while the
-  // first sample stops the year before it. Earlier F-test files carry this
-  // heading, so it stays as it is.
-  const std::int64_t cutoff = s.YRMIN + s.IFSTP;
-  const std::int64_t after = cutoff + 1;
-  textio::write_free(
-      kConsole,
-      {std::string_view("Ftest Comparison of Variance: "), as_item(s.YRMIN), std::string_view("-"),
-       cutoff, std::string_view(" "), after, std::string_view("-"), as_item(s.YRMAX)});
-  textio::write_free(kFtestUnit,
-                     {std::string_view("# Ftest Comparison of Variance: "), as_item(s.YRMIN),
-                      std::string_view("-"), cutoff, std::string_view(" "), after,
-                      std::string_view("-"), as_item(s.YRMAX)});
+  write_periods(kConsole, "Ftest Comparison of Variance: ", s);
+  write_periods(kFtestUnit, "# Ftest Comparison of Variance: ", s);
   textio::write_free(kFtestUnit, {std::string_view("# Lon.      Lat.     f      prob")});
 }
 
