@@ -84,7 +84,6 @@ void ftest_offer(State& s) {
   s.IFSTP = s.IFYR - s.YRMIN;
 
   s.OUTFL3 = output_name(s.INFL, ".ftst");
-  stringclean(s.OUTFL3, 65);
   textio::open_unknown(kFtestUnit, s.OUTFL3);
 
   write_periods(kConsole, "Ftest Comparison of Variance: ", s);

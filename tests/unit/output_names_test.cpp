@@ -35,6 +35,8 @@ TEST(Stringclean, SqueezesBlanksOutOfTheFirstSizeCharacters) {
       {" a", 0, " a"},
       {" a", -5, " a"},
       {" a", 2, "a "},
+      // A name already squeezed stays as it is.
+      {"ab.new  ", 8, "ab.new  "},
   };
   for (const auto& c : cases) {
     std::string s = c.input;
