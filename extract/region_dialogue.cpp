@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "extract/stages.h"
+#include "pdsi/longitude_test.h"
 #include "textio/textio.h"
 
 namespace terravex {
@@ -12,10 +13,6 @@ namespace terravex {
 namespace {
 
 using textio::kConsole;
-
-// Variable numbers 11 and 12 are the world scPDSI files, whose longitudes run
-// from 0 to 360; every other variable's run from -180 to 180.
-bool longitudes_0_to_360(const State& s) { return s.VARTYPE >= 11; }
 
 // The world diagram's frame; its corner labels differ by longitude range.
 void write_planet_box() {
@@ -34,7 +31,7 @@ void write_explanation(const State& s) {
   textio::write(kConsole, "(/,4x,'Select the Geographical Range of data to extract')");
   textio::write(kConsole, "(/2x,'This data set is spatially shaped like a rectangle where')");
   textio::write(kConsole, "(2x,'the top left corner is defined by the coordinates'/)");
-  if (!longitudes_0_to_360(s)) {
+  if (!pdsi::longitudes_0_to_360(s.VARTYPE)) {
     textio::write(kConsole, "(2x,'-180.0 Lon./-90.0 Lat. and the bottom right coordinates are')");
     textio::write(kConsole, "(2x,'180.0 Lon./90.0 Lat.  (see diagram below)')");
     textio::write(kConsole, "(/3x,'-180.0/-90.0                                     180.0/-90.0')");
@@ -124,12 +121,12 @@ void ask_south(State& s) {
 }
 
 bool longitude_out_of_range(const State& s, float longitude) {
-  if (longitudes_0_to_360(s)) return longitude > 360.0f || longitude < 0.0f;
+  if (pdsi::longitudes_0_to_360(s.VARTYPE)) return longitude > 360.0f || longitude < 0.0f;
   return longitude > 180.0f || longitude < -180.0f;
 }
 
 void write_longitude_range(const State& s) {
-  if (longitudes_0_to_360(s)) {
+  if (pdsi::longitudes_0_to_360(s.VARTYPE)) {
     textio::write(kConsole, "(/,8x,'Valid range is 0.0 <-> 360.0')");
   } else {
     textio::write(kConsole, "(/,8x,'Valid range is 180.0 <-> -180.0')");
@@ -164,7 +161,7 @@ void ask_west(State& s) {
 void write_area_diagram(const State& s) {
   float west = s.MNLON;
   float east = s.MXLON;
-  if (longitudes_0_to_360(s)) {
+  if (pdsi::longitudes_0_to_360(s.VARTYPE)) {
     // Shown as -180..180; the bounds themselves keep their 0..360 values.
     float TLON1 = s.MXLON;
     float TLON2 = s.MNLON;
