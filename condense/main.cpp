@@ -12,17 +12,11 @@
 #include "condense/file_summary.h"
 #include "condense/units.h"
 #include "textio/textio.h"
+#include "textio/units.h"
 
 namespace {
 
 constexpr std::size_t kNameLength = 40;
-
-// A file name as the layer opens it: without leading and trailing blanks.
-std::string without_outer_blanks(std::string_view name) {
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(name.substr(first, name.find_last_not_of(' ') - first + 1));
-}
 
 // One row for the whole run: a null value in the raw data keeps the value the
 // same column had before, also from the previous file.
@@ -56,7 +50,7 @@ int main() {
     textio::open_unknown(kCondensedUnit, OUTFILE);
 
     condense::FileSummary summary;
-    condense::copy_rows(without_outer_blanks(line), OUTFILE, DATA, summary);
+    condense::copy_rows(std::string(textio::detail::trim_name(line)), OUTFILE, DATA, summary);
 
     textio::close(kRawUnit);
     textio::close(kCondensedUnit);
