@@ -5,6 +5,7 @@
 #include "condense/row_writer.h"
 #include "condense/units.h"
 #include "textio/textio.h"
+#include "textio/unit_file.h"
 
 namespace condense {
 
@@ -30,14 +31,16 @@ void copy_rest_with_general_reader(std::int64_t lines_before_row,
 
 }  // namespace
 
-void copy_rows(const std::string& raw_name, const std::string& condensed_name,
-               std::span<std::int32_t, kRowValues> DATA, FileSummary& summary) {
+void copy_rows(const std::string& raw_name, std::span<std::int32_t, kRowValues> DATA,
+               FileSummary& summary) {
   ParallelRowScanner scanner;
   RowWriter writer;
-  if (!scanner.open(raw_name) || !writer.open(condensed_name)) {
+  const auto output = textio::unit_output(kCondensedUnit);
+  if (!output || !scanner.open(raw_name)) {
     copy_rows_plain(DATA, summary);
     return;
   }
+  writer.open(*output);
   for (;;) {
     const ScanResult result = scanner.next_row(DATA);
     if (result == ScanResult::row) {

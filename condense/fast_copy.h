@@ -11,9 +11,9 @@
 namespace condense {
 
 // Copies every complete row of the raw data file `raw_name` (open on unit 12)
-// to the condensed file `condensed_name` (open on unit 13). The result is
-// byte for byte that of `copy_rows_plain`.
-void copy_rows(const std::string& raw_name, const std::string& condensed_name,
-               std::span<std::int32_t, kRowValues> DATA, FileSummary& summary);
+// to the condensed file open on unit 13. The result is byte for byte that of
+// `copy_rows_plain`.
+void copy_rows(const std::string& raw_name, std::span<std::int32_t, kRowValues> DATA,
+               FileSummary& summary);
 
 }  // namespace condense

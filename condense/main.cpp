@@ -46,11 +46,13 @@ int main() {
     textio::write(kConsole, "(/10x,'Processing file : ',a)", {line});
 
     const std::string OUTFILE = condense::condensed_name(line);
-    textio::open_unknown(kRawUnit, line);
+    // The raw data file is only read: a missing one is reported, not created
+    // empty, and a read-only one can be condensed.
+    textio::open_read(kRawUnit, line);
     textio::open_unknown(kCondensedUnit, OUTFILE);
 
     condense::FileSummary summary;
-    condense::copy_rows(std::string(textio::detail::trim_name(line)), OUTFILE, DATA, summary);
+    condense::copy_rows(std::string(textio::detail::trim_name(line)), DATA, summary);
 
     textio::close(kRawUnit);
     textio::close(kCondensedUnit);

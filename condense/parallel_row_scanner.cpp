@@ -120,10 +120,9 @@ void take_piece(int fd, std::int64_t begin, std::int64_t piece_bytes, std::vecto
       buffer.resize(static_cast<std::size_t>(read + kLineGrowth));
       const std::int64_t got = read_at(fd, buffer.data() + read, kLineGrowth, from + read);
       if (got < 0) return leave_to_general_reader(piece);
-      if (got == 0) {
-        piece.file_ended = true;  // what follows the last line end is no line
-        return;
-      }
+      // A last line without a line end holds values too: the general
+      // reader takes it.
+      if (got == 0) return leave_to_general_reader(piece);
       const std::int64_t searched = read;
       read += got;
       lf = std::memchr(buffer.data() + searched, '\n', static_cast<std::size_t>(read - searched));

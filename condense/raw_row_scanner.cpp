@@ -45,8 +45,9 @@ RawRowScanner::Refill RawRowScanner::refill() {
   filled_ = tail;
   next_ = lines_end_ = 0;
   for (;;) {
-    // Characters after the last line end are no record: there the file ends.
-    if (at_end_of_file_) return Refill::end;
+    // Characters after the last line end are a last line without its line
+    // end: the general reader takes it.
+    if (at_end_of_file_) return filled_ > 0 ? Refill::unusual : Refill::end;
     if (filled_ == kBlockBytes) return Refill::unusual;
     const ssize_t got = ::read(fd_, buffer_.data() + filled_, kBlockBytes - filled_);
     if (got < 0) {

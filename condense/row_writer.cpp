@@ -1,10 +1,6 @@
 #include "condense/row_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "condense/units.h"
@@ -45,12 +41,6 @@ const std::vector<char>& fitting_fields() {
   return fields;
 }
 
-// Ends the run with the report of a failure that the system gave for the
-// condensed file, every unit closed first.
-[[noreturn]] void fail_on_condensed_file(textio::detail::Statement statement, int error) {
-  textio::detail::report({textio::detail::Reason::system, error}, statement, kCondensedUnit);
-}
-
 }  // namespace
 
 void format_row(std::span<const std::int32_t, kRowValues> row, char* out) {
@@ -75,17 +65,14 @@ RowWriter::~RowWriter() {
     changed_.notify_all();
     thread_.join();
   }
-  if (fd_ >= 0) ::close(fd_);
 }
 
-bool RowWriter::open(const std::string& name) {
-  fd_ = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd_ < 0) return false;
+void RowWriter::open(textio::UnitOutput output) {
+  output_ = output;
   filling_.resize(kRowsPerBlock * kRowValues);
   sent_.resize(kRowsPerBlock * kRowValues);
   text_.resize(kRowsPerBlock * kRowRecordBytes);
   thread_ = std::thread(&RowWriter::write_blocks, this);
-  return true;
 }
 
 void RowWriter::put(std::span<const std::int32_t, kRowValues> row) {
@@ -99,23 +86,9 @@ void RowWriter::wait_until_idle(std::unique_lock<std::mutex>& lock) {
   if (error_ != 0) {
     const int error = error_;
     lock.unlock();
-    cut_old_contents();  // the rows written stand alone, whatever the report says
-    fail_on_condensed_file(textio::detail::Statement::write, error);
+    textio::detail::report({textio::detail::Reason::system, error},
+                           textio::detail::Statement::write, kCondensedUnit);
   }
-}
-
-int RowWriter::cut_old_contents() {
-  // Rows overwrite the old contents in place, and what is left of them after
-  // the last row goes here. Cutting the file to nothing first would make the
-  // file system write the whole new file out to disk when it is closed.
-  if (!replaced_ || cut_) return 0;
-  cut_ = true;
-  struct stat status {};
-  if (::fstat(fd_, &status) != 0) return errno;
-  if (S_ISREG(status.st_mode) && status.st_size > written_ && ::ftruncate(fd_, written_) != 0) {
-    return errno;
-  }
-  return 0;
 }
 
 void RowWriter::send_block() {
@@ -130,18 +103,14 @@ void RowWriter::send_block() {
 }
 
 void RowWriter::flush() {
+  if (!output_) return;
   if (filled_values_ > 0) send_block();
   std::unique_lock lock(mutex_);
   wait_until_idle(lock);
-  lock.unlock();
-  // The general reader may end the run with a report after any flush.
-  if (const int error = cut_old_contents(); error != 0) {
-    fail_on_condensed_file(textio::detail::Statement::write, error);
-  }
 }
 
 void RowWriter::close() {
-  if (fd_ < 0) return;
+  if (!output_) return;
   flush();
   {
     std::lock_guard lock(mutex_);
@@ -149,11 +118,7 @@ void RowWriter::close() {
   }
   changed_.notify_all();
   thread_.join();
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) {
-    fail_on_condensed_file(textio::detail::Statement::close, errno);
-  }
+  output_.reset();
 }
 
 void RowWriter::write_blocks() {
@@ -178,22 +143,7 @@ int RowWriter::write_block(std::span<const std::int32_t> rows) {
                text_.data() + length);
     length += kRowRecordBytes;
   }
-  // The old contents go once there is a row to replace them with (see
-  // cut_old_contents).
-  replaced_ = true;
-  const char* next = text_.data();
-  while (length > 0) {
-    const ssize_t written = ::write(fd_, next, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return EIO;  // a device that takes nothing would loop forever
-    next += written;
-    written_ += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return 0;
+  return output_->append(text_.data(), length);
 }
 
 }  // namespace condense

@@ -8,12 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "condense/file_summary.h"
+#include "textio/unit_file.h"
 
 namespace condense {
 
@@ -29,17 +31,16 @@ class RowWriter {
   RowWriter& operator=(const RowWriter&) = delete;
   ~RowWriter();
 
-  // Connects to an existing file without emptying it; false when that fails.
-  bool open(const std::string& name);
+  // Writes to the unit's output.
+  void open(textio::UnitOutput output);
 
   void put(std::span<const std::int32_t, kRowValues> row);
 
-  // Returns once every row put is in the file. The first rows written replace
-  // the old contents; a file that never gets a row keeps them. A failed write
-  // ends the run with the report.
+  // Returns once every row put is in the unit's output. A failed write ends
+  // the run with the report.
   void flush();
 
-  // Flushes and releases the file; a failure ends the run with the report.
+  // Flushes and stops the writing thread; the unit stays connected.
   void close();
 
  private:
@@ -48,11 +49,7 @@ class RowWriter {
   void write_blocks();  // the writing thread
   int write_block(std::span<const std::int32_t> rows);
 
-  int fd_ = -1;
-  int cut_old_contents();   // 0, or the errno of a failed cut
-  bool replaced_ = false;   // a row has been written; the writing thread's while it runs
-  std::int64_t written_ = 0;  // bytes written; likewise
-  bool cut_ = false;
+  std::optional<textio::UnitOutput> output_;
   std::vector<char> text_;  // the writing thread's own
   std::vector<std::int32_t> filling_;
   std::size_t filled_values_ = 0;

@@ -87,7 +87,7 @@ void run_dataset_block(State& s) {
     assign(s, *row);
     s.OK1 = textio::exists(s.INFL);
     if (s.OK1) {
-      textio::open_read(kInputUnit, s.INFL);
+      textio::open_read(kInputUnit, s.INFL, textio::UnendedLine::ends_file);
       return;
     }
     show_notice(row->notice == MissingNotice::scpdsi_file ? kScpdsiFileNotice : kMissingFileNotice,

@@ -17,11 +17,12 @@ namespace terravex {
 
 namespace {
 
+// Every stop here ends the search without completing it.
 [[noreturn]] void close_and_stop() {
   textio::close(kInputUnit);
   textio::close(kSeriesUnit);
   textio::close(kCellListUnit);
-  textio::stop();
+  textio::stop(textio::kIncompleteStop);
 }
 
 [[noreturn]] void read_error(bool wrapped) {

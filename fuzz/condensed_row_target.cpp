@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static fuzz::MemoryFile file;
   file.fill(input.rest());
   const std::vector<std::string> records = fuzz::reference_records(input.rest());
-  textio::open_read(kInput, file.path());
+  textio::open_read(kInput, file.path(), textio::UnendedLine::ends_file);
 
   std::array<std::int32_t, 720> row{};
   const int run1 = std::max(0, w.LNSKP2 - w.LNSKP1 + 1);

@@ -103,11 +103,15 @@ inline std::string clean_record(std::string_view raw) {
   return record;
 }
 
-inline std::vector<std::string> reference_records(std::string_view file) {
+inline std::vector<std::string> reference_records(
+    std::string_view file, textio::UnendedLine unended = textio::UnendedLine::ends_file) {
   std::vector<std::string> records;
   for (std::size_t lf; (lf = file.find('\n')) != std::string_view::npos;) {
     records.push_back(clean_record(file.substr(0, lf)));
     file.remove_prefix(lf + 1);
+  }
+  if (!file.empty() && unended == textio::UnendedLine::is_record) {
+    records.push_back(clean_record(file));
   }
   return records;
 }

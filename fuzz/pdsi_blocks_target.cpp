@@ -36,7 +36,7 @@ void type_answers(std::string_view answers) {
   keyboard().fill(answers);
   FUZZ_CHECK(::lseek(0, 0, SEEK_SET) == 0);
   textio::detail::connection(textio::kConsole).reader =
-      std::make_unique<textio::detail::RecordReader>(0);
+      std::make_unique<textio::detail::RecordReader>(0, textio::UnendedLine::is_record);
 }
 
 std::string spacing_answers(std::uint8_t choice) {
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static fuzz::MemoryFile file;
   file.fill(input.rest());
-  textio::open_read(13, file.path());
+  textio::open_read(13, file.path(), textio::UnendedLine::ends_file);
   textio::open_unknown(14, "/dev/null");
   textio::open_unknown(15, "/dev/null");
 
@@ -99,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(NUMGRID >= 0);
     FUZZ_CHECK(static_cast<std::size_t>(NUMGRID) <= input.rest().size() / 2 + 1);
   } catch (const fuzz::ProgramEnded& ended) {
-    // Only the error stops end the search early, and they end it cleanly.
-    FUZZ_CHECK(ended.status == 0);
+    // Only the error stops end the search early, and they say so.
+    FUZZ_CHECK(ended.status == textio::kIncompleteStop);
   }
   textio::close(13);
   textio::close(14);

@@ -59,7 +59,7 @@ Outcome copy_with(const std::string& raw, const std::string& condensed, Copy cop
   Outcome outcome;
   ::unlink(condensed.c_str());
   try {
-    textio::open_unknown(condense::kRawUnit, raw);
+    textio::open_read(condense::kRawUnit, raw);
     textio::open_unknown(condense::kCondensedUnit, condensed);
     copy(std::span<std::int32_t, condense::kRowValues>(outcome.DATA), outcome.summary);
     textio::close(condense::kRawUnit);
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string plain_name = scratch_dir() + "/plain.new";
 
   const Outcome fast = copy_with(raw.path(), fast_name, [&](auto DATA, auto& summary) {
-    condense::copy_rows(raw.path(), fast_name, DATA, summary);
+    condense::copy_rows(raw.path(), DATA, summary);
   });
   const Outcome plain = copy_with(raw.path(), plain_name, [](auto DATA, auto& summary) {
     condense::copy_rows_plain(DATA, summary);

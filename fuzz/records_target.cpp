@@ -1,7 +1,8 @@
 // The record reader over any file content, in small read blocks so that
 // records cross block edges: it must give exactly the records of a plain
-// reading (LF ends a record, CR dropped, TAB to the next multiple of 8, no
-// record after the last LF), whether each is taken or passed over.
+// reading (LF ends a record, CR dropped, TAB to the next multiple of 8; what
+// follows the last LF is a record or the end of the file, as the reader is
+// told), whether each is taken or passed over.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,11 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Input input(data, size);
   const std::size_t block = 1u + input.byte() % 64u;
   const std::uint8_t skips = input.byte();
+  const auto unended = (block & 1u) != 0 ? textio::UnendedLine::is_record
+                                         : textio::UnendedLine::ends_file;
   static fuzz::MemoryFile file;
   file.fill(input.rest());
 
-  const std::vector<std::string> expected = fuzz::reference_records(input.rest());
-  textio::detail::RecordReader reader(file.fd(), block);
+  const std::vector<std::string> expected = fuzz::reference_records(input.rest(), unended);
+  textio::detail::RecordReader reader(file.fd(), unended, block);
   std::size_t taken = 0;
   for (;; ++taken) {
     const bool pass_over = (skips >> (taken % 8)) & 1u;

@@ -29,7 +29,7 @@ constexpr std::string_view kYearRecordFormat = "(12i6)";
   textio::close(IU);
   textio::close(OU1);
   textio::close(OU2);
-  textio::stop();
+  textio::stop(textio::kIncompleteStop);
 }
 
 // Passes over `count` records; false when the file ends first.

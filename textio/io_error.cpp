@@ -4,6 +4,7 @@
 #include <string>
 
 #include "textio/os_file.h"
+#include "textio/temporary_names.h"
 #include "textio/textio.h"
 #include "textio/units.h"
 
@@ -27,6 +28,7 @@ constexpr ReasonText kReasonTexts[] = {
     {Reason::item_type_mismatch, "Edit descriptor does not match the item type"},
     {Reason::integer_overflow, "Integer overflow while reading item"},
     {Reason::unit_not_connected, "Unit not connected"},
+    {Reason::same_file, "File to be written is a file already open for reading"},
 };
 
 constexpr std::string_view kStatementNames[] = {"OPEN", "CLOSE", "INQUIRE", "READ", "WRITE"};
@@ -74,6 +76,7 @@ void set_end_hook(EndHook hook) { end_hook = hook; }
 
 void end_program(int status) {
   if (end_hook != nullptr) end_hook(status);
+  remove_temporaries();
   std::exit(status);
 }
 

@@ -17,6 +17,7 @@ enum class Reason {
   item_type_mismatch,      // e.g. an I edit for a character variable
   integer_overflow,        // an integer too large for its variable
   unit_not_connected,      // a statement on a unit nobody opened
+  same_file,               // a file opened for writing that another unit reads
   system,                  // the operating system failed; the text is its own
 };
 

@@ -1,19 +1,36 @@
 #include "textio/os_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace textio::os {
 
 namespace {
 int sys_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int sys_rename(const char* from, const char* to, unsigned flags) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+}
+
+// Runs `call` until it is not interrupted; 0, or -errno.
+template <typename Call>
+int retried(Call call) {
+  for (;;) {
+    if (call() == 0) return 0;
+    if (errno != EINTR) return -errno;
+  }
+}
 }  // namespace
 
-Hooks system_hooks() { return Hooks{sys_open, ::read, ::write, ::ftruncate, ::close}; }
+Hooks system_hooks() {
+  return Hooks{sys_open, ::read, ::write, ::ftruncate, ::close, sys_rename};
+}
 
 Hooks hooks = system_hooks();
 
@@ -33,6 +50,19 @@ ssize_t read_some(int fd, char* buffer, std::size_t count) {
   }
 }
 
+std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offset) {
+  std::int64_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, buffer + got, static_cast<std::size_t>(size - got),
+                              static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -errno;
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
+
 int write_all(int fd, const char* data, std::size_t count) {
   while (count > 0) {
     ssize_t put = hooks.write(fd, data, count);
@@ -48,10 +78,7 @@ int write_all(int fd, const char* data, std::size_t count) {
 }
 
 int truncate_at(int fd, off_t length) {
-  for (;;) {
-    if (hooks.ftruncate(fd, length) == 0) return 0;
-    if (errno != EINTR) return -errno;
-  }
+  return retried([&] { return hooks.ftruncate(fd, length); });
 }
 
 int close_file(int fd) {
@@ -60,9 +87,51 @@ int close_file(int fd) {
   return errno == EINTR ? 0 : -errno;
 }
 
+int status(int fd, struct stat& info) { return ::fstat(fd, &info) == 0 ? 0 : -errno; }
+
 bool is_regular(int fd) {
   struct stat info {};
-  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  return status(fd, info) == 0 && S_ISREG(info.st_mode);
+}
+
+int open_unnamed(const std::string& directory, mode_t mode) {
+  // Linking an unnamed file in later goes through /proc; without it the file
+  // could never be given its name.
+  if (::access("/proc/self/fd", X_OK) != 0) return -EOPNOTSUPP;
+  return open_file(directory.c_str(), O_TMPFILE | O_WRONLY, mode);
+}
+
+int link_unnamed(int fd, const std::string& path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return retried([&] {
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+  });
+}
+
+void copy_owner_and_mode(int fd, const struct stat& old_file) {
+  // Only the owner (or a privileged user) may change these; a file that cannot
+  // take them keeps the ones it was made with.
+  if (::fchown(fd, old_file.st_uid, old_file.st_gid) != 0) {
+    [[maybe_unused]] int ignored = errno;
+  }
+  ::fchmod(fd, old_file.st_mode & 07777);
+}
+
+int exchange(const std::string& a, const std::string& b) {
+  return retried([&] { return hooks.rename(a.c_str(), b.c_str(), RENAME_EXCHANGE); });
+}
+
+int rename_over(const std::string& from, const std::string& to) {
+  return retried([&] { return hooks.rename(from.c_str(), to.c_str(), 0); });
+}
+
+int remove(const std::string& path) { return retried([&] { return ::unlink(path.c_str()); }); }
+
+int resolve(const std::string& name, std::string& resolved) {
+  std::unique_ptr<char, decltype(&std::free)> path(::realpath(name.c_str(), nullptr), &std::free);
+  if (!path) return -errno;
+  resolved = path.get();
+  return 0;
 }
 
 const char* message(int error) { return std::strerror(error); }

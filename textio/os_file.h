@@ -6,9 +6,12 @@
 // Tests replace `hooks` to inject failures such as ENOSPC or EACCES.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 namespace textio::os {
 
@@ -18,6 +21,7 @@ struct Hooks {
   ssize_t (*write)(int fd, const void* buffer, std::size_t count);
   int (*ftruncate)(int fd, off_t length);
   int (*close)(int fd);
+  int (*rename)(const char* from, const char* to, unsigned flags);
 };
 
 // The real system calls; tests may swap single members and restore them.
@@ -28,12 +32,35 @@ Hooks system_hooks();
 int open_file(const char* path, int flags, mode_t mode = 0666);
 // Returns the count read (0 at the end of the file), or -errno.
 ssize_t read_some(int fd, char* buffer, std::size_t count);
+// Reads up to `size` bytes at `offset`, fewer only at the end of the file;
+// the count, or -errno. Safe from any thread.
+std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offset);
 // Returns 0, or -errno.
 int write_all(int fd, const char* data, std::size_t count);
 int truncate_at(int fd, off_t length);
 int close_file(int fd);
-// True when the descriptor is a regular file (only those are cut).
+// 0, or -errno; `info` is filled on success.
+int status(int fd, struct stat& info);
+// True when the descriptor is a regular file.
 bool is_regular(int fd);
+
+// --- Replacing a file (see replaced_file.h) ---
+
+// A new file without a name in `directory`, for writing; -EOPNOTSUPP (or
+// another -errno) where the file system has no such files.
+int open_unnamed(const std::string& directory, mode_t mode);
+// Gives an unnamed file the name `path`, which must not exist yet.
+int link_unnamed(int fd, const std::string& path);
+// Gives the file the old file's permission bits and, where allowed, its owner.
+void copy_owner_and_mode(int fd, const struct stat& old_file);
+// Swaps two names; -EINVAL (or -ENOSYS) where the file system cannot.
+int exchange(const std::string& a, const std::string& b);
+// Renames `from` over `to`.
+int rename_over(const std::string& from, const std::string& to);
+int remove(const std::string& path);
+// The name with every symbolic link and relative part resolved.
+int resolve(const std::string& name, std::string& resolved);
+
 // The system's message for an errno value.
 const char* message(int error);
 

@@ -39,12 +39,19 @@ bool RecordReader::next(std::string_view& record) {
       return true;
     }
     std::size_t pending = buffer_.size() - begin_;
-    if (!fill()) return false;  // subtle: a last line without LF is no record
-    searched = pending;         // the bytes already searched moved to the front
+    if (!fill()) {
+      if (pending == 0 || !unended_line_is_record_) return false;
+      std::string_view raw(buffer_.data() + begin_, pending);
+      begin_ = buffer_.size();
+      record = clean(raw);
+      return true;
+    }
+    searched = pending;  // the bytes already searched moved to the front
   }
 }
 
 bool RecordReader::skip() {
+  bool taken_any = false;  // of a last line that has no line end
   for (;;) {
     const char* base = buffer_.data();
     if (base != nullptr) {
@@ -55,8 +62,9 @@ bool RecordReader::skip() {
       }
     }
     // Nothing of this record is needed: drop it all before reading on.
+    taken_any = taken_any || begin_ < buffer_.size();
     begin_ = buffer_.size();
-    if (!fill()) return false;
+    if (!fill()) return taken_any && unended_line_is_record_;
   }
 }
 

@@ -1,7 +1,8 @@
 // Input records of one file descriptor, taken through a large buffer. A record
 // ends at LF; a CR is dropped wherever it stands; a TAB becomes blanks up to
-// the next column that is a multiple of 8; characters after the last LF are
-// no record. CR and TAB are handled here, once, when a line is taken in.
+// the next column that is a multiple of 8. Characters after the last LF are
+// the last record, or, in a file of fixed fields, no record. CR and TAB are
+// handled here, once, when a line is taken in.
 #pragma once
 
 #include <sys/types.h>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "textio/grow_buffer.h"
+#include "textio/textio.h"
 
 namespace textio::detail {
 
@@ -16,7 +18,8 @@ class RecordReader {
  public:
   static constexpr std::size_t kBlock = 1 << 20;
 
-  explicit RecordReader(int fd, std::size_t block = kBlock) : fd_(fd), block_(block) {}
+  RecordReader(int fd, UnendedLine unended, std::size_t block = kBlock)
+      : fd_(fd), block_(block), unended_line_is_record_(unended == UnendedLine::is_record) {}
 
   // Takes the next record; false at the end of the file. The view stays valid
   // until the next call. Throws IoFailure on a system error.
@@ -40,6 +43,7 @@ class RecordReader {
   std::size_t begin_ = 0;  // first byte of buffer_ not yet taken
   off_t base_offset_ = 0;  // file offset of buffer_[0]
   bool ended_ = false;
+  bool unended_line_is_record_;
   GrowBuffer line_;  // a record that holds a CR or a TAB, cleaned
 };
 

@@ -71,9 +71,20 @@ ReadStatus read_free_internal(std::string_view record, std::initializer_list<InI
 
 // --- Units and files. Names are taken without leading and trailing blanks. ---
 
-void open_read(int unit, std::string_view name);     // status OLD, action READ
-void open_old(int unit, std::string_view name);      // status OLD, read and write
-void open_unknown(int unit, std::string_view name);  // status UNKNOWN: replace on first write
+// What a last line without a line end is. An answer, a list entry or a value
+// typed into a text file counts; in a file of fixed fields a cut last line
+// must not read as a short record of blanks (zeros), so there it ends the file.
+enum class UnendedLine { is_record, ends_file };
+
+// Status OLD, action READ.
+void open_read(int unit, std::string_view name, UnendedLine unended = UnendedLine::is_record);
+// Status OLD and UNKNOWN (a missing file is created empty), for reading and
+// writing. A file that may not be written, or whose directory refuses a new
+// file, is refused here. Written records go to a new file that replaces the
+// old one whole when the unit is closed; a file never written keeps its old
+// contents.
+void open_old(int unit, std::string_view name);
+void open_unknown(int unit, std::string_view name);
 bool exists(std::string_view name);                  // the INQUIRE by name (reported as "*")
 void close(int unit);                                // harmless when not connected
 
@@ -82,8 +93,11 @@ void close(int unit);                                // harmless when not connec
 // One blank and `text` on a line, then one console line read and ignored.
 void pause(std::string_view text);
 
-// Closes every unit, writes nothing, exits with status 0.
-[[noreturn]] void stop();
+// Closes every unit, writes nothing, exits with `exit_status`: 0, or
+// kIncompleteStop for a stop that ends a search without completing it, so a
+// script can tell a failed search from a result.
+inline constexpr int kIncompleteStop = 1;
+[[noreturn]] void stop(int exit_status = 0);
 
 // A character variable of declared length `length`: `value` cut or blank-filled.
 std::string fixed(std::string_view value, std::size_t length);

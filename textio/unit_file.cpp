@@ -1,37 +1,45 @@
 #include "textio/unit_file.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "textio/io_error.h"
+#include "textio/os_file.h"
 #include "textio/textio.h"
 #include "textio/units.h"
 
 namespace textio {
 
-std::optional<UnitFile> unit_file(int unit) {
-  if (unit == kConsole || unit == kInternal) return std::nullopt;
+namespace {
+
+detail::Connection* file_connection(int unit) {
+  if (unit == kConsole || unit == kInternal) return nullptr;
   try {
-    detail::Connection& c = detail::connection(unit);
-    if (c.in_fd < 0 || !c.reader) return std::nullopt;
-    return UnitFile{c.in_fd, static_cast<std::int64_t>(c.reader->consumed())};
+    return &detail::connection(unit);
   } catch (const detail::IoFailure&) {
-    return std::nullopt;
+    return nullptr;
   }
 }
 
+}  // namespace
+
+std::optional<UnitFile> unit_file(int unit) {
+  detail::Connection* c = file_connection(unit);
+  if (c == nullptr || c->in_fd < 0 || !c->reader) return std::nullopt;
+  return UnitFile{c->in_fd, static_cast<std::int64_t>(c->reader->consumed())};
+}
+
 std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offset) {
-  std::int64_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::pread(fd, buffer + got, static_cast<std::size_t>(size - got),
-                              static_cast<off_t>(offset + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += n;
-  }
-  return got;
+  const std::int64_t got = os::read_at(fd, buffer, size, offset);
+  return got < 0 ? -1 : got;
+}
+
+int UnitOutput::append(const char* data, std::size_t size) const {
+  const int error = detail::append_to_file(*connection_, data, size);
+  return error < 0 ? -error : 0;
+}
+
+std::optional<UnitOutput> unit_output(int unit) {
+  detail::Connection* c = file_connection(unit);
+  if (c == nullptr || !c->writable) return std::nullopt;
+  return UnitOutput(*c);
 }
 
 }  // namespace textio

@@ -1,6 +1,7 @@
 #include "textio/units.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,7 +33,7 @@ UnitTable& table() {
     made->console.in_fd = 0;
     made->console.out_fd = 1;
     made->console.writable = true;
-    made->console.reader = std::make_unique<RecordReader>(0);
+    made->console.reader = std::make_unique<RecordReader>(0, UnendedLine::is_record);
     return made;
   }();
   return *units;
@@ -43,32 +44,40 @@ bool console_is_terminal() {
   return terminal;
 }
 
-// Cuts the old contents that follow the records written.
-void cut_after_output(Connection& c) {
-  if (!c.cut_pending) return;
-  c.cut_pending = false;
-  const off_t at = ::lseek(c.out_fd, 0, SEEK_CUR);
-  if (at < 0) fail_system(errno);
-  const int cut = os::truncate_at(c.out_fd, at);
-  if (cut < 0) fail_system(-cut);
-}
-
-// Flushes and releases one connection; returns 0 or -errno.
+// Flushes and releases one connection: a new file is put in place of the old
+// one, unless its own writing failed. Returns 0 or -errno.
 int release(Connection& c) {
   int error = 0;
   try {
     flush_output(c);
-    cut_after_output(c);
   } catch (const IoFailure& failure) {
     error = failure.error != 0 ? failure.error : EIO;
   }
+  int finished = c.file.finish();
+  if (error == 0 && finished < 0) error = -finished;
   int closed = os::close_file(c.in_fd);
   if (error == 0 && closed < 0) error = -closed;
   c.in_fd = c.out_fd = -1;
   return error;
 }
 
-void open_unit(int unit, std::string_view name, int flags, bool writable, bool replace) {
+// True when `fd` is the same file as a connected unit's (through a link, say).
+bool already_connected(int fd) {
+  struct stat opened {};
+  if (os::status(fd, opened) < 0 || !S_ISREG(opened.st_mode)) return false;
+  for (auto& [unit, c] : table().files) {
+    struct stat other {};
+    if (os::status(c->in_fd, other) == 0 && other.st_dev == opened.st_dev &&
+        other.st_ino == opened.st_ino) {
+      return true;
+    }
+  }
+  return false;
+}
+
+enum class Access { read, write, create };
+
+void open_unit(int unit, std::string_view name, Access access, UnendedLine unended) {
   std::string_view trimmed = trim_name(name);
   if (trimmed.empty()) fail(Reason::bad_file_specification);
   UnitTable& units = table();
@@ -80,26 +89,30 @@ void open_unit(int unit, std::string_view name, int flags, bool writable, bool r
     if (error != 0) fail_system(error);
   }
   std::string path(trimmed);
+  const int flags = access == Access::read     ? O_RDONLY
+                    : access == Access::write ? O_RDWR
+                                              : O_RDWR | O_CREAT;
+  // A file that may not be written is refused here, before anything else is
+  // written, not at its first write.
   int fd = os::open_file(path.c_str(), flags);
-  if (fd == -EACCES || fd == -EROFS) {
-    if (writable) {
-      // A file that may be read but not written is still connected: reading it
-      // works, and the first write reports the refused access.
-      int refused = fd;
-      fd = os::open_file(path.c_str(), O_RDONLY);
-      // A file that could not be created is reported as refused, not missing.
-      if (fd < 0) fd = refused;
-      writable = false;
-    }
-  }
   if (fd < 0) fail_system(-fd);
   auto c = std::make_unique<Connection>();
   c->unit = unit;
   c->name = path;
-  c->in_fd = c->out_fd = fd;
-  c->writable = writable;
-  c->replace_on_first_write = replace;
-  c->reader = std::make_unique<RecordReader>(fd);
+  c->in_fd = fd;
+  c->writable = access != Access::read;
+  c->reader = std::make_unique<RecordReader>(fd, unended);
+  if (c->writable) {
+    // Writing a file that another unit reads would destroy what it reads.
+    if (already_connected(fd)) {
+      os::close_file(fd);
+      fail(Reason::same_file);
+    }
+    if (int error = c->file.open(fd, path); error < 0) {
+      os::close_file(fd);
+      fail_system(-error);
+    }
+  }
   units.files[unit] = std::move(c);
 }
 
@@ -140,23 +153,15 @@ void end_output_record(Connection& c, bool line_end) {
   if (c.output.size() >= kFlushAt) flush_output(c);
 }
 
+int append_to_file(Connection& c, const char* data, std::size_t size) {
+  // A file's records follow those its unit read before the first write.
+  return c.file.write(data, size, c.reader->consumed());
+}
+
 void flush_output(Connection& c) {
   if (c.output.size() == 0) return;
-  if (c.replace_on_first_write) {
-    // The first records written replace the old contents: the file is cut
-    // where writing starts, so nothing of the old contents outlives them.
-    // Subtle: the records overwrite the old contents in place and the rest
-    // is cut when the file is closed (or read again). Cutting a large file
-    // first would make the file system push the whole new file to disk when
-    // it is closed.
-    if (os::is_regular(c.out_fd)) {
-      off_t at = c.reader->consumed();
-      if (::lseek(c.out_fd, at, SEEK_SET) < 0) fail_system(errno);
-      c.cut_pending = true;
-    }
-    c.replace_on_first_write = false;
-  }
-  int written = os::write_all(c.out_fd, c.output.data(), c.output.size());
+  const int written = c.console ? os::write_all(c.out_fd, c.output.data(), c.output.size())
+                                : append_to_file(c, c.output.data(), c.output.size());
   // Subtle: the buffer is emptied even on failure, so the report's closing of
   // every unit does not try the same bytes again.
   c.output.clear();
@@ -170,7 +175,8 @@ std::string_view next_input_record(Connection& c) {
   // The console's prompt shows before the program waits; on a file, what was
   // written comes before what is read, and it is the file's last record.
   flush_output(c);
-  cut_after_output(c);
+  // What a unit wrote is the last of its file: nothing follows to be read.
+  if (c.file.replaced_on_write()) fail(Reason::end_of_file);
   std::string_view record;
   if (!c.reader->next(record)) fail(Reason::end_of_file);
   return record;
@@ -178,7 +184,7 @@ std::string_view next_input_record(Connection& c) {
 
 void skip_input_record(Connection& c) {
   flush_output(c);
-  cut_after_output(c);
+  if (c.file.replaced_on_write()) fail(Reason::end_of_file);
   if (!c.reader->skip()) fail(Reason::end_of_file);
 }
 
@@ -216,21 +222,19 @@ namespace textio {
 
 using namespace detail;
 
-void open_read(int unit, std::string_view name) {
+void open_read(int unit, std::string_view name, UnendedLine unended) {
   run_unit_statement(Statement::open, unit,
-                     [&] { open_unit(unit, name, O_RDONLY, false, false); });
+                     [&] { open_unit(unit, name, Access::read, unended); });
 }
 
 void open_old(int unit, std::string_view name) {
-  // Subtle: a sequential write makes its record the last one, so an OLD file
-  // that is written is cut after the new records just as an UNKNOWN one is;
-  // stale old lines never trail behind new output.
-  run_unit_statement(Statement::open, unit, [&] { open_unit(unit, name, O_RDWR, true, true); });
+  run_unit_statement(Statement::open, unit,
+                     [&] { open_unit(unit, name, Access::write, UnendedLine::is_record); });
 }
 
 void open_unknown(int unit, std::string_view name) {
   run_unit_statement(Statement::open, unit,
-                     [&] { open_unit(unit, name, O_RDWR | O_CREAT, true, true); });
+                     [&] { open_unit(unit, name, Access::create, UnendedLine::is_record); });
 }
 
 bool exists(std::string_view name) {
@@ -261,9 +265,9 @@ void close(int unit) {
   if (error != 0) report(IoFailure{Reason::system, error}, Statement::close, unit);
 }
 
-void stop() {
+void stop(int exit_status) {
   close_all_units();
-  end_program(0);
+  end_program(exit_status);
 }
 
 }  // namespace textio

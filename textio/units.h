@@ -8,6 +8,7 @@
 
 #include "textio/grow_buffer.h"
 #include "textio/record_reader.h"
+#include "textio/replaced_file.h"
 
 namespace textio::detail {
 
@@ -15,14 +16,11 @@ struct Connection {
   int unit = 0;
   std::string name;
   int in_fd = -1;
-  int out_fd = -1;
+  int out_fd = -1;  // the console's output; a file's goes through `file`
   bool writable = false;
-  bool replace_on_first_write = false;
-  // Old contents after the records written, to be cut before the file is
-  // read again or closed (see flush_output).
-  bool cut_pending = false;
   bool console = false;
   std::unique_ptr<RecordReader> reader;
+  ReplacedFile file;
   // Output not yet handed to the system; the record under construction is the
   // tail from record_start.
   GrowBuffer output;
@@ -37,9 +35,11 @@ void begin_output_record(Connection& c);
 // Ends the record under construction, with or without a line end; hands the
 // buffer to the system when it is large.
 void end_output_record(Connection& c, bool line_end);
-// Hands everything buffered to the system (replacing the file's old contents
-// on the first write). Throws IoFailure.
+// Hands everything buffered to the system. Throws IoFailure.
 void flush_output(Connection& c);
+// Writes whole records to the connection's file after what it holds; 0 or
+// -errno. Safe from one worker thread while no statement uses the unit.
+int append_to_file(Connection& c, const char* data, std::size_t size);
 // After a write statement: shows console lines at once on a terminal.
 void end_statement_output(Connection& c);
 // The console's output, so that a prompt shows while the program waits.

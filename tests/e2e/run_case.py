@@ -11,6 +11,7 @@ A case is a directory:
   expected/stderr  exact error output (absent: must be empty)
   expected/status  exit status (absent: 0)
   expected/files/  exact contents of these files in the scratch directory after the run
+                   (a file holding just "<missing>" stands for one that must not exist)
 
 With E2E_WRAPPER set (for example "valgrind -q --error-exitcode=99"), the program runs under
 that command; anything the wrapper reports shows up as a difference.

@@ -115,7 +115,7 @@ class GridLoaderFast : public ::testing::Test {
     s.LNSKP3 = l.first_col2;
     s.LNSKP4 = l.last_col2;
     s.RFMT2 = row_read_format(w);
-    textio::open_read(13, path_.string());
+    textio::open_read(13, path_.string(), textio::UnendedLine::ends_file);
     grid_loader_plain(s);
   }
 

@@ -91,8 +91,8 @@ class IndexedRecordsTest : public ::testing::Test {
   // file; returns whether the file was indexed.
   bool expect_same(const std::string& text, const std::vector<Step>& steps) {
     std::ofstream(path_, std::ios::binary) << text;
-    textio::open_read(kIndexedUnit, path_.string());
-    textio::open_read(kPlainUnit, path_.string());
+    textio::open_read(kIndexedUnit, path_.string(), textio::UnendedLine::ends_file);
+    textio::open_read(kPlainUnit, path_.string(), textio::UnendedLine::ends_file);
     pdsi::IndexedRecords records(kIndexedUnit, kBlock);
     const textio::Branches branches{.error = true, .end = true};
     for (std::size_t n = 0; n < steps.size(); ++n) {

@@ -47,7 +47,7 @@ struct Outcome {
   dup2(open("answers", O_RDONLY), 0);
   dup2(open("console", O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
   dup2(1, 2);
-  textio::open_read(13, "pdsi.dat");
+  textio::open_read(13, "pdsi.dat", textio::UnendedLine::ends_file);
   textio::open_unknown(14, "out.TSF");
   textio::open_unknown(15, "out.XY");
   std::int32_t MXY = 143, MONTH = 12, MAXLAT = 360, MAXLON = 720, IU = 13, OU1 = 14, OU2 = 15;
@@ -194,7 +194,7 @@ TEST(PdsiSearch, StopsOnAValueTooWideForTheRecord) {
   s.YRMAX = 1902;
   s.answers = "f\n\n";
   const Outcome out = run(s);
-  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.status, textio::kIncompleteStop);
   EXPECT_EQ(out.console, kHeadings +
                              "    1 : Found Cell>    10.25   20.25    1    1\n"
                              "\n"

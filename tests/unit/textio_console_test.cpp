@@ -33,7 +33,8 @@ TEST(Console, FreeFormAnswers) {
   const Case cases[] = {{"2\n", " got  2\n"},       {"\n  \n\t\n3\n", " got  3\n"},
                         {"2 9\n", " got  2\n"},     {" 4,5\n", " got  4\n"},
                         {",\n", " got -7\n"},       {"/\n", " got -7\n"},
-                        {"5\r\n", " got  5\n"}};
+                        {"5\r\n", " got  5\n"},
+                        {"3", " got  3\n"}};  // the last answer needs no line end
   for (const Case& c : cases) {
     auto result = run_child(ask_number, c.input);
     EXPECT_EQ(result.status, 0) << c.input;
@@ -49,8 +50,7 @@ TEST(Console, UnreadableOrMissingAnswersEndTheRun) {
   const Case cases[] = {{"a\n", "Illegal character in numeric input"},
                         {"2.5\n", "Illegal character in numeric input"},
                         {"", "Attempt to read past end of file"},
-                        {"\n\n   \n", "Attempt to read past end of file"},
-                        {"3", "Attempt to read past end of file"}};  // no line end: no answer
+                        {"\n\n   \n", "Attempt to read past end of file"}};
   for (const Case& c : cases) {
     auto result = run_child(ask_number, c.input);
     EXPECT_EQ(result.status, 255) << c.input;

@@ -1,6 +1,7 @@
 // Input records: LF ends a record, CR is dropped wherever it stands, TAB
 // becomes blanks to the next multiple of 8, and what follows the last LF is
-// no record. Small blocks make records straddle buffer refills.
+// the last record, or in a file of fixed fields no record. Small blocks make
+// records straddle buffer refills.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,14 +15,16 @@
 
 namespace {
 
+using textio::UnendedLine;
 using textio::detail::RecordReader;
 
-std::vector<std::string> records_of(const std::string& content, std::size_t block) {
+std::vector<std::string> records_of(const std::string& content, std::size_t block,
+                                    UnendedLine unended = UnendedLine::ends_file) {
   std::string dir = textio_test::make_temp_dir();
   std::string path = dir + "/records";
   textio_test::write_file(path, content);
   int fd = ::open(path.c_str(), O_RDONLY);
-  RecordReader reader(fd, block);
+  RecordReader reader(fd, unended, block);
   std::vector<std::string> records;
   std::string_view record;
   while (reader.next(record)) records.emplace_back(record);
@@ -45,6 +48,16 @@ TEST(RecordReader, LineEndsCarriageReturnsAndTabs) {
   }
 }
 
+TEST(RecordReader, LastLineWithoutLineEndIsARecordWhenToldSo) {
+  for (std::size_t block : {std::size_t{3}, std::size_t{1} << 20}) {
+    EXPECT_EQ(records_of("a\nno\tend\r", block, UnendedLine::is_record),
+              (std::vector<std::string>{"a", "no      end"}))
+        << block;
+    EXPECT_EQ(records_of("a\n", block, UnendedLine::is_record), std::vector<std::string>{"a"});
+    EXPECT_EQ(records_of("", block, UnendedLine::is_record), std::vector<std::string>{});
+  }
+}
+
 TEST(RecordReader, HugeRecordGrowsTheBuffer) {
   std::string line(100000, 'q');
   std::vector<std::string> records = records_of(line + "\n" + "x\n", 8192);
@@ -58,7 +71,7 @@ TEST(RecordReader, SkipPassesOverWholeRecords) {
   std::string path = dir + "/records";
   textio_test::write_file(path, std::string(20000, 'a') + "\nsecond\nthird\ntail");
   int fd = ::open(path.c_str(), O_RDONLY);
-  RecordReader reader(fd, 16);
+  RecordReader reader(fd, UnendedLine::ends_file, 16);
   std::string_view record;
   EXPECT_TRUE(reader.skip());
   EXPECT_TRUE(reader.next(record));
@@ -67,6 +80,16 @@ TEST(RecordReader, SkipPassesOverWholeRecords) {
   EXPECT_TRUE(reader.skip());
   EXPECT_FALSE(reader.skip());  // "tail" has no line end: no record
   EXPECT_FALSE(reader.next(record));
+  ::close(fd);
+  // Told that an unended last line is a record, it passes over that too, also
+  // when the line is longer than a block.
+  textio_test::write_file(path, "first\n" + std::string(100, 't'));
+  fd = ::open(path.c_str(), O_RDONLY);
+  RecordReader answers(fd, UnendedLine::is_record, 16);
+  EXPECT_TRUE(answers.skip());
+  EXPECT_TRUE(answers.skip());
+  EXPECT_EQ(answers.consumed(), 6 + 100);
+  EXPECT_FALSE(answers.skip());
   ::close(fd);
   std::remove(path.c_str());
   ::rmdir(dir.c_str());

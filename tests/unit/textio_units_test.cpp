@@ -153,21 +153,21 @@ int refuse_writing(const char* path, int flags, mode_t mode) {
   return ::open(path, flags, mode);
 }
 
-TEST_F(Units, FileThatMayNotBeWrittenCanStillBeRead) {
+TEST_F(Units, FileThatMayNotBeWrittenIsRefusedAtOpenButCanBeRead) {
   write_file(path("raw"), "1 2\n");
   auto result = run_child(
       [&] {
         textio::os::hooks.open = refuse_writing;
-        textio::open_unknown(12, path("raw"));
+        textio::open_read(12, path("raw"));
         std::int32_t a = 0, b = 0;
         textio::read_free(12, {&a, &b});
         textio::write_free(kConsole, {std::int64_t{a + b}});
-        textio::write(12, "(a)", {std::string_view("x")});
+        textio::open_unknown(13, path("raw.new"));
       },
       "");
   EXPECT_EQ(result.out, "   3\n");
   EXPECT_EQ(result.status, 255);
-  EXPECT_EQ(result.err, report("System Error:", "Permission denied", "WRITE(UNIT=12"));
+  EXPECT_EQ(result.err, report("System Error:", "Permission denied", "OPEN(UNIT=13"));
   EXPECT_EQ(read_file(path("raw")), "1 2\n");
 }
 
@@ -186,7 +186,7 @@ TEST_F(Units, SkippingPastTheEndIsReported) {
   write_file(path("short"), "one\ntwo\nnot a record");
   auto result = run_child(
       [&] {
-        textio::open_read(13, path("short"));
+        textio::open_read(13, path("short"), textio::UnendedLine::ends_file);
         textio::skip_record(13);
         textio::skip_record(13);
         textio::write(kConsole, "(1x,'two passed')");

@@ -1,0 +1,65 @@
+// The output side of a unit connected for writing. Records for a regular file
+// go to a new file in the same directory, which is put in place of the old
+// one only when the unit is closed: at every moment the name holds either the
+// whole old file or the whole new one, whatever kills the program. A new file
+// that nothing was written to, or whose writing failed, is dropped and the old
+// file stays as it was. Anything that is not a regular file (a terminal,
+// /dev/null, a FIFO) is written directly: a device is never renamed over.
+//
+// The new file has no name until it is put in place where the system allows
+// it, so a killed program leaves nothing behind; elsewhere it is a hidden name
+// beside the old file that the signal handlers remove (temporary_names.h).
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace textio::detail {
+
+class ReplacedFile {
+ public:
+  ReplacedFile() = default;
+  ReplacedFile(const ReplacedFile&) = delete;
+  ReplacedFile& operator=(const ReplacedFile&) = delete;
+  ~ReplacedFile() { discard(); }
+
+  // `fd` is the named file, opened for reading and writing (created empty if
+  // it was missing); it stays the caller's. 0, or -errno when the new file
+  // cannot be made (a directory that refuses new files, say).
+  int open(int fd, const std::string& name);
+
+  // Writes after what was written before. The first write of a replacement
+  // first copies `kept` bytes from the start of the old file: the records a
+  // unit read before it wrote stay in front of the new ones. 0, or -errno;
+  // after a failure the new file will not be put in place.
+  int write(const char* data, std::size_t size, std::int64_t kept = 0);
+
+  // True once anything was written to a new file (not to a device).
+  bool replaced_on_write() const { return replacing() && written_; }
+  bool failed() const { return failed_; }
+
+  // Puts the new file in place when something was written and nothing
+  // failed, else drops it. 0, or -errno (the old file then stays).
+  int finish();
+
+ private:
+  bool replacing() const { return !target_.empty(); }
+  int keep_start(std::int64_t kept);
+  int make_named(const std::string& directory, const std::string& base);
+  int put_in_place();
+  void discard();
+
+  int old_fd_ = -1;     // the named file, for the kept start
+  int fd_ = -1;         // where records go: the old file itself when direct
+  struct stat old_ {};  // the old file's owner and permission bits
+  std::string target_;  // the resolved name being replaced; empty when direct
+  std::string temporary_;  // the new file's name while it has one
+  int slot_ = -1;          // its registration for removal on a signal
+  bool written_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace textio::detail
