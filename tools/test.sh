@@ -18,7 +18,7 @@ cmake -S . -B "$dir" -DWERROR=ON "${flags[@]}" >/dev/null
 cmake --build "$dir" -j"$(nproc)"
 if [ "${VALGRIND:-0}" = 1 ]; then
   export E2E_WRAPPER="valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite"
-  ctest --test-dir "$dir" -j"$(nproc)" --output-on-failure -R '^e2e/' -E 'answers_cut_short'
+  ctest --test-dir "$dir" -j"$(nproc)" --output-on-failure -R '^e2e/' -E 'answers_cut_short|kills_and_races'
   exit
 fi
 ctest --test-dir "$dir" -j"$(nproc)" --output-on-failure

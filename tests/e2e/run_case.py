@@ -7,6 +7,9 @@ A case is a directory:
   given/           files copied into the scratch directory before the run
   setup.sh         optional; run with bash in the scratch directory before the run, with
                    TOOLS (the built generators) and REPO in its environment
+  unprivileged     optional, empty; run as a user without privileges (nobody, when the tests
+                   run as root), so that file permissions hold: the scratch directory and
+                   what setup.sh made become that user's, modes as setup.sh left them
   expected/stdout  exact console output
   expected/stderr  exact error output (absent: must be empty)
   expected/status  exit status (absent: 0)
@@ -19,6 +22,7 @@ that command; anything the wrapper reports shows up as a difference.
 With UPDATE_GOLDEN=1 the actual results are written into expected/ instead: review the
 diff before committing it.
 """
+import atexit
 import os
 import shutil
 import subprocess
@@ -47,6 +51,23 @@ def show(name, want, got):
             break
 
 
+def as_nobody(scratch, exe, wrapper):
+    """Hands the scratch directory to nobody and returns the wrapper and program to run as nobody.
+
+    The program is copied beside the scratch directory, since the build may lie where nobody
+    cannot reach it."""
+    nobody = 65534
+    for root, dirs, files in os.walk(scratch):
+        for name in dirs + files:
+            os.lchown(os.path.join(root, name), nobody, nobody)
+    os.chown(scratch, nobody, nobody)
+    copy = os.path.join(os.path.dirname(scratch), os.path.basename(scratch) + "-" + os.path.basename(exe))
+    shutil.copy(exe, copy)
+    os.chmod(copy, 0o755)
+    atexit.register(os.remove, copy)
+    return ["setpriv", f"--reuid={nobody}", f"--regid={nobody}", "--clear-groups"] + wrapper, copy
+
+
 def main():
     bindir, case = sys.argv[1], os.path.abspath(sys.argv[2])
     tools = bindir
@@ -65,8 +86,10 @@ def main():
         if os.path.exists(setup):
             subprocess.run(["bash", setup], cwd=scratch, env=env, check=True, timeout=TIMEOUT)
         stdin = read(os.path.join(case, "stdin"), b"")
+        wrapper = os.environ.get("E2E_WRAPPER", "").split()
+        if os.path.exists(os.path.join(case, "unprivileged")) and os.geteuid() == 0:
+            wrapper, exe = as_nobody(scratch, exe, wrapper)
         try:
-            wrapper = os.environ.get("E2E_WRAPPER", "").split()
             run = subprocess.run(wrapper + [exe], cwd=scratch, input=stdin, capture_output=True, timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
             print(f"{case}: timed out after {TIMEOUT} s (a hang)")
