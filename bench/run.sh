@@ -8,12 +8,12 @@
 #
 # DIR (or BENCH_DIR) holds the generated inputs; default /tmp/terravex-bench.
 # It needs about 7 GB of free disk. BENCH_RUNS sets the runs per command
-# (default 3); BENCH_KEEP=0 deletes the generated files at the end.
+# (default 5); BENCH_KEEP=0 deletes the generated files at the end.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-${BENCH_DIR:-/tmp/terravex-bench}}
-runs=${BENCH_RUNS:-3}
+runs=${BENCH_RUNS:-5}
 keep=${BENCH_KEEP:-1}
 build=$repo/build
 bin=$build/bin
@@ -75,21 +75,28 @@ printf 'bench.lst\n\n' >"$dir/siftrow3.in"
 
 # --- Timing -------------------------------------------------------------------
 
-# measure CWD STDIN OUT CMD...: runs the command BENCH_RUNS times with its
-# output in OUT (the floors write to /dev/null, so that `cat` costs no disk
+# measure CWD STDIN OUT REMOVE CMD...: runs the command BENCH_RUNS times with
+# its output in OUT (the floors write to /dev/null, so that `cat` costs no disk
 # writes); prints the median wall time in seconds and the largest peak
-# resident set in KiB. A failing command stops the benchmark.
+# resident set in KiB. REMOVE names files (separated by colons, or empty)
+# deleted before each run, so that the command writes into an empty directory
+# rather than over the previous run's files. A failing command stops the
+# benchmark.
 measure() {
   python3 - "$runs" "$@" <<'PY'
 import os, statistics, subprocess, sys, tempfile, time
-runs, cwd, stdin, out = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
-cmd = sys.argv[5:]
+runs, cwd, stdin, out, remove = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
+cmd = sys.argv[6:]
 # A child's peak resident set counts the memory of the process it was forked
 # from, so a small forking program (GNU time) stands between this interpreter
 # and the command when it is there.
 gnu_time = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
 times, peak = [], 0
 for _ in range(runs):
+    for name in filter(None, remove.split(":")):
+        if os.path.exists(name):
+            os.remove(name)
+    os.sync()  # the removal's own writing is not timed
     with open(stdin, "rb") as i, open(out, "wb") as o, tempfile.NamedTemporaryFile("r") as rss:
         wrapped = [gnu_time, "-f", "%M", "-o", rss.name] + cmd if gnu_time else cmd
         start = time.perf_counter()
@@ -107,10 +114,14 @@ PY
 
 declare -A seconds rss
 run() {  # KEY CWD STDIN OUT CMD...
-  local key=$1
-  shift
+  run_removing "$1" "" "${@:2}"
+}
+run_removing() {  # KEY REMOVE CWD STDIN OUT CMD...
+  local key=$1 remove=$2
+  shift 2
+  set -- "$1" "$2" "$3" "$remove" "${@:4}"
   read -r "seconds[$key]" "rss[$key]" < <(measure "$@")
-  printf '  %-10s %8.3f s\n' "$key" "${seconds[$key]}"
+  printf '  %-16s %8.3f s\n' "$key" "${seconds[$key]}"
 }
 
 echo "Warming the page cache ..."
@@ -125,10 +136,14 @@ run wc_pdsi "$cru" "$dir/empty.in" /dev/null wc -l "$cru/$pdsi_name"
 run cat_pdsi "$cru" "$dir/empty.in" /dev/null cat "$cru/$pdsi_name"
 run box "$cru" "$dir/box.in" "$dir/box.out" "$bin/Terravex"
 run cell "$cru" "$dir/cell.in" "$dir/cell.out" "$bin/Terravex"
-run world "$cru" "$dir/world.in" "$dir/world.out" "$bin/Terravex"
+world_outputs="$cru/$condensed_name.TSF:$cru/$condensed_name.XY"
+run_removing world_empty "$world_outputs" "$cru" "$dir/world.in" "$dir/world.out" "$bin/Terravex"
+run world_over "$cru" "$dir/world.in" "$dir/world.out" "$bin/Terravex"
 world_tsf=$(stat -c %s "$cru/$condensed_name.TSF")
 run pdsi "$cru" "$dir/pdsi.in" "$dir/pdsi.out" "$bin/Terravex"
-run siftrow3 "$raw" "$dir/siftrow3.in" "$dir/siftrow3.out" "$bin/Siftrow3"
+run_removing siftrow3_empty "$raw/$condensed_name" "$raw" "$dir/siftrow3.in" "$dir/siftrow3.out" \
+  "$bin/Siftrow3"
+run siftrow3_over "$raw" "$dir/siftrow3.in" "$dir/siftrow3.out" "$bin/Siftrow3"
 if cmp -s "$raw/$condensed_name" "$cru/$condensed_name"; then
   condensed_check="Siftrow3's file equals the generator's condensed file"
 else
@@ -168,9 +183,11 @@ line wc_pdsi "wc -l scPDSI (floor)" ""
 line cat_pdsi "cat scPDSI" wc_pdsi
 line box "Terravex box 30..40N -10..20E, 1901-2009" wc_cond
 line cell "Terravex one cell, 1901-2009" wc_cond
-line world "Terravex whole grid, 1901-2009" wc_cond
+line world_empty "Terravex whole grid, 1901-2009, new files" wc_cond
+line world_over "Terravex whole grid, over the last run's" wc_cond
 line pdsi "Terravex scPDSI box, 1901-2009" wc_pdsi
-line siftrow3 "Siftrow3 raw -> condensed" cat_raw
+line siftrow3_empty "Siftrow3 raw -> condensed, new file" cat_raw
+line siftrow3_over "Siftrow3, over the last run's file" cat_raw
 echo "(ratios: Terravex grid path to wc -l condensed, scPDSI to wc -l scPDSI," \
   "Siftrow3 to cat raw)"
 echo
@@ -178,7 +195,7 @@ target() {  # TEXT KEY FLOOR MAX_RATIO MAX_MIB
   local r m
   r=$(ratio "${seconds[$2]}" "${seconds[$3]}")
   m=$(mib "${rss[$2]}")
-  printf '%-12s time %6s x (<= %-4s) %-6s  memory %7s MiB' "$1" "$r" "$4" "$(verdict "$r" "$4")" "$m"
+  printf '%-22s time %6s x (<= %-4s) %-6s  memory %7s MiB' "$1" "$r" "$4" "$(verdict "$r" "$4")" "$m"
   if [ -n "$5" ]; then
     printf ' (< %4s) %s' "$5" "$(awk -v v="$m" -v l="$5" 'BEGIN { print (v < l ? "met" : "MISSED") }')"
   fi
@@ -187,9 +204,11 @@ target() {  # TEXT KEY FLOOR MAX_RATIO MAX_MIB
 echo "Targets:"
 target "box" box wc_cond 1.2 32
 target "one cell" cell wc_cond 1.2 32
-target "whole grid" world wc_cond 12 1024
+target "whole grid, new files" world_empty wc_cond 12 1024
+target "whole grid, over old" world_over wc_cond 12 1024
 target "scPDSI box" pdsi wc_pdsi 1.5 ""
-target "Siftrow3" siftrow3 cat_raw 8 32
+target "Siftrow3, new file" siftrow3_empty cat_raw 8 32
+target "Siftrow3, over old" siftrow3_over cat_raw 8 32
 echo
 echo "$condensed_check"
 echo "$peer"
