@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds both programs, makes a small sample data set (mean temperature,
-# 1901-1905) in sample-run/ and starts Terravex there.
+# 1901-1905) in sample-run/ and starts Terravex there. Terravex asks its
+# questions at the terminal; without one, pipe the answers in (see README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -8,8 +9,9 @@ first=1901
 last=1905
 raw=cru_ts_3_10.1901.2009.tmp.dat
 
-cmake -S . -B build >/dev/null
-cmake --build build -j4
+# The same build as tools/test.sh, which then reuses it.
+cmake -S . -B build -DWERROR=ON >/dev/null
+cmake --build build -j"$(nproc)"
 bin=$repo/build/bin
 
 mkdir -p sample-run
