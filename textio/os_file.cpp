@@ -108,6 +108,8 @@ int link_unnamed(int fd, const std::string& path) {
   });
 }
 
+void drop_cached(int fd) { ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); }
+
 void copy_owner_and_mode(int fd, const struct stat& old_file) {
   // Only the owner (or a privileged user) may change these; a file that cannot
   // take them keeps the ones it was made with.

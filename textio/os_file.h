@@ -51,6 +51,9 @@ bool is_regular(int fd);
 int open_unnamed(const std::string& directory, mode_t mode);
 // Gives an unnamed file the name `path`, which must not exist yet.
 int link_unnamed(int fd, const std::string& path);
+// Lets the system drop the file's cached pages (those not yet written are
+// written first).
+void drop_cached(int fd);
 // Gives the file the old file's permission bits and, where allowed, its owner.
 void copy_owner_and_mode(int fd, const struct stat& old_file);
 // Swaps two names; -EINVAL (or -ENOSYS) where the file system cannot.

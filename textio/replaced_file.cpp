@@ -37,6 +37,9 @@ int ReplacedFile::open(int fd, const std::string& name) {
   const std::string directory = slash == 0 ? "/" : resolved.substr(0, slash);
   const std::string base = resolved.substr(slash + 1);
   target_ = resolved;
+  // The old contents are on their way out: their pages in memory can serve
+  // the new file's at once instead of memory the system must find afresh.
+  os::drop_cached(old_fd_);
   int made = os::open_unnamed(directory, old_.st_mode & 0777);
   if (made == -EOPNOTSUPP || made == -EISDIR || made == -EINVAL) return make_named(directory, base);
   if (made < 0) {
