@@ -3,7 +3,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
+#include "textio/edit_int.h"
+#include "textio/io_error.h"
 #include "textio_test_support.h"
 
 namespace {
@@ -26,6 +30,50 @@ TEST(EditInt, WritesRightAlignedOrAsterisks) {
   };
   for (const IntCase& c : cases) {
     EXPECT_EQ(formatted(c.format, {c.value}), c.expected) << c.format << " " << c.value;
+  }
+}
+
+// What a field copied unchanged must equal: the value read from it with Iw
+// and written back with the same width. Nothing when it cannot be read.
+std::optional<std::int64_t> rewrites_to_itself(const std::string& field) {
+  try {
+    const std::int64_t value = textio::detail::read_int(field);
+    textio::detail::GrowBuffer written;
+    textio::detail::write_int(written, value, static_cast<int>(field.size()));
+    if (written.view() == field) return value;
+  } catch (const textio::detail::IoFailure&) {
+  }
+  return std::nullopt;
+}
+
+TEST(EditInt, WrittenFormIsWhatReadingAndWritingBackGivesUnchanged) {
+  // Every field of four characters over an alphabet with the traps: blanks
+  // (a blank field reads 0), signs, leading zeros, other characters.
+  const std::string alphabet = " -+019x,";
+  std::string field(4, ' ');
+  int written_forms = 0;
+  for (char a : alphabet)
+    for (char b : alphabet)
+      for (char c : alphabet)
+        for (char d : alphabet) {
+          field = {a, b, c, d};
+          std::int64_t value = 12345;
+          const bool copied = textio::detail::in_written_form(field, value);
+          const std::optional<std::int64_t> expected = rewrites_to_itself(field);
+          ASSERT_EQ(copied, expected.has_value()) << "'" << field << "'";
+          if (copied) {
+            EXPECT_EQ(value, *expected) << "'" << field << "'";
+            ++written_forms;
+          }
+        }
+  EXPECT_GT(written_forms, 100);
+  // And every value of a year record's field, as write_int lays it out.
+  for (std::int64_t v = -99999; v <= 999999; ++v) {
+    textio::detail::GrowBuffer written;
+    textio::detail::write_int(written, v, 6);
+    std::int64_t value = 0;
+    ASSERT_TRUE(textio::detail::in_written_form(written.view(), value)) << v;
+    ASSERT_EQ(value, v);
   }
 }
 
