@@ -5,9 +5,9 @@
 #include <cstring>
 #include <span>
 
-#include "textio/edit_int.h"
 #include "textio/parallel_for.h"
 #include "textio/unit_file.h"
+#include "textio/written_fields.h"
 
 namespace terravex::pdsi {
 
@@ -32,15 +32,8 @@ bool clean_record(std::string_view& record) {
 // Twelve fields that "(12i6)" reads and "12i6" writes back unchanged, with
 // values that fit the 16-bit record: the record's fields are then copied.
 bool year_fields_copy_unchanged(std::string_view record) {
-  if (record.size() < kYearFields) return false;
-  for (std::size_t at = 0; at < kYearFields; at += kFieldWidth) {
-    std::int64_t value = 0;
-    if (!textio::detail::in_written_form(record.substr(at, kFieldWidth), value) ||
-        value < INT16_MIN || value > INT16_MAX) {
-      return false;
-    }
-  }
-  return true;
+  return record.size() >= kYearFields &&
+         textio::detail::i6_fields_in_written_form(record.data(), kMonths, INT16_MIN, INT16_MAX);
 }
 
 }  // namespace
@@ -128,6 +121,8 @@ void BlockBatches::judge(BlockBatch& b, BlockPiece& piece) const {
 
 bool BlockBatches::convert_year(std::string_view record, std::size_t year,
                                 textio::RecordBlock& series) const {
+  // A CR or TAB among the fields read leaves them out of written form; after
+  // them it changes nothing that is read.
   if (year_fields_copy_unchanged(record)) {
     std::array<char, 5 + kYearFields + 1> text;
     std::memcpy(text.data(), year_prefix_[year].data(), 5);
@@ -137,6 +132,7 @@ bool BlockBatches::convert_year(std::string_view record, std::size_t year,
     return true;
   }
   // Anything else the statements convert, as the plain scan does.
+  if (!clean_record(record)) return false;
   std::array<std::int32_t, kMonths> wide{};
   std::array<std::int16_t, kMonths> values{};
   if (textio::read_internal(record, kYearRecordFormat, {std::span<std::int32_t>(wide)},
@@ -154,7 +150,7 @@ void BlockBatches::convert(BlockBatch& b, BlockPiece& piece) const {
   piece.series.clear();
   piece.cell_list.clear();
   piece.accepted = 0;
-  piece.last_year_record = {};
+  piece.last_year_record.reset();
   const WriteStatement into_piece = [&](int unit, std::string_view format,
                                         std::initializer_list<textio::OutItem> items) {
     if (unit == textio::kConsole) piece.console.write(format, items);
@@ -171,7 +167,7 @@ void BlockBatches::convert(BlockBatch& b, BlockPiece& piece) const {
     std::string_view record;
     for (std::size_t year = 0; year < years; ++year) {
       record = line(b, first_record + year);
-      if (!clean_record(record) || !convert_year(record, year, piece.series)) {
+      if (!convert_year(record, year, piece.series)) {
         // The plain scan writes this cell again from its header record.
         piece.console.cut(sizes[0]);
         piece.series.cut(sizes[1]);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,8 @@ struct BlockPiece {
   std::int32_t first_number = 0;    // NUMGRID before its first accepted cell
   std::int32_t accepted = 0;        // cells it made
   textio::RecordBlock console, series, cell_list;
-  std::string_view last_year_record;  // the last one it converted (as read), for IDATA2
+  // The last year record it converted, as it stands in the file, for IDATA2.
+  std::optional<std::string_view> last_year_record;
 };
 
 enum class BatchEnd { more, end_of_file, hand_over };
@@ -73,8 +75,8 @@ class BlockBatches {
   std::string_view line(const BlockBatch& b, std::size_t n) const;
   void judge(BlockBatch& b, BlockPiece& piece) const;
   void convert(BlockBatch& b, BlockPiece& piece) const;
-  // One wanted year record (cleaned), the `year`-th of the span; false when
-  // the plain scan must read it.
+  // One wanted year record as it stands in the file, the `year`-th of the
+  // span; false when the plain scan must read it.
   bool convert_year(std::string_view record, std::size_t year, textio::RecordBlock& series) const;
 
   const CellSearch& search_;

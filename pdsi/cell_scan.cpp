@@ -3,6 +3,7 @@
 #include <array>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <thread>
 
@@ -19,18 +20,21 @@ namespace {
 // Sends a batch's records to the units in file order, each unit receiving what
 // the plain scan's statements would have written to it.
 void send(const CellSearch& search, const BlockBatch& batch, std::int32_t& NUMGRID) {
-  std::string_view last_year_record;
+  std::optional<std::string_view> last_year_record;
   for (const BlockPiece& piece : batch.pieces) {
     textio::write_block(textio::kConsole, piece.console);
     textio::write_block(search.OU1, piece.series);
     textio::write_block(search.OU2, piece.cell_list);
     NUMGRID += piece.accepted;
-    if (!piece.last_year_record.empty()) last_year_record = piece.last_year_record;
+    if (piece.last_year_record) last_year_record = piece.last_year_record;
   }
-  // IDATA2 holds the last year record read, as after the plain scan.
-  if (!last_year_record.empty()) {
+  // IDATA2 holds the last year record read, as after the plain scan. What the
+  // batches convert reads the same with its line end's CR dropped.
+  if (last_year_record) {
+    std::string_view record = *last_year_record;
+    if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
     std::array<std::int32_t, 12> wide{};
-    textio::read_internal(last_year_record, kYearRecordFormat, {std::span<std::int32_t>(wide)},
+    textio::read_internal(record, kYearRecordFormat, {std::span<std::int32_t>(wide)},
                           {.error = true, .end = true});
     narrow_year_record(wide, search.record);
   }

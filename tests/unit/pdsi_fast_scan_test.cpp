@@ -224,18 +224,19 @@ TEST(PdsiFastScan, SameAsThePlainScan) {
 TEST(PdsiFastScan, SameAsThePlainScanOnUnusualRecords) {
   const std::vector<Cell> east = cells(true, 40);
   const std::string lf = data_file(east, 5);
-  const std::size_t block_bytes = lf.size() / 40;
-  // The year record `year` (0 for 1901) of block `block`, replaced.
+  // Record `line` (0 the header) of block `block`, replaced; blocks of six records.
+  const auto with_line = [](std::string text, int block, int line, const std::string& record) {
+    std::size_t at = 0;
+    for (int n = 0; n < block * 6 + line; ++n) at = text.find('\n', at) + 1;
+    std::size_t end = text.find('\n', at);
+    if (end > at && text[end - 1] == '\r') --end;
+    return text.replace(at, end - at, record);
+  };
   const auto with_year = [&](std::string text, int block, int year, const std::string& record) {
-    std::size_t at = static_cast<std::size_t>(block) * block_bytes;
-    for (int line = 0; line <= year; ++line) at = text.find('\n', at) + 1;
-    text.replace(at, text.find('\n', at) - at, record);
-    return text;
+    return with_line(std::move(text), block, year + 1, record);
   };
   const auto with_header = [&](std::string text, int block, const std::string& record) {
-    const std::size_t at = static_cast<std::size_t>(block) * block_bytes;
-    text.replace(at, text.find('\n', at) - at, record);
-    return text;
+    return with_line(std::move(text), block, 0, record);
   };
   // A whole record whose field `k` is `field`, every other field as written.
   const auto one_field = [](int block, int year, int k, const std::string& field) {
@@ -260,6 +261,9 @@ TEST(PdsiFastScan, SameAsThePlainScanOnUnusualRecords) {
   const Case cases[] = {
       {"fields the edit would not write back unchanged", odd_fields, p},
       {"a short year record", with_year(lf, 4, 2, "   12    -3"), p},
+      {"the last year record read is short, CR LF",
+       with_year(data_file(east, 5, "\r\n"), 39, 3, "   12    -3"), p},
+      {"the last year record read is empty", with_year(lf, 39, 3, ""), p},
       {"an empty year record", with_year(lf, 4, 3, ""), p},
       {"a comma ends a field early", with_year(lf, 5, 1, "  1,2,3    44    55"), p},
       {"a letter in a wanted year", with_year(lf, 6, 2, "    1x"), p},

@@ -8,6 +8,7 @@
 
 #include "textio/edit_int.h"
 #include "textio/io_error.h"
+#include "textio/written_fields.h"
 #include "textio_test_support.h"
 
 namespace {
@@ -75,6 +76,35 @@ TEST(EditInt, WrittenFormIsWhatReadingAndWritingBackGivesUnchanged) {
     ASSERT_TRUE(textio::detail::in_written_form(written.view(), value)) << v;
     ASSERT_EQ(value, v);
   }
+}
+
+TEST(EditInt, SixColumnFieldsCopiedOnlyWhenInWrittenFormAndInRange) {
+  // Every six-column field over an alphabet with the traps, against reading
+  // and writing back, within the 16-bit range.
+  const auto copied_by_rule = [](const std::string& field) {
+    const std::optional<std::int64_t> value = rewrites_to_itself(field);
+    return value && *value >= INT16_MIN && *value <= INT16_MAX;
+  };
+  const std::string alphabet = " -09x+";
+  std::string field(6, ' ');
+  std::size_t copied = 0;
+  for (std::size_t code = 0; code < 46656; ++code) {  // 6^6
+    for (std::size_t i = 0, rest = code; i < 6; ++i, rest /= 6) field[i] = alphabet[rest % 6];
+    const bool by_table = textio::detail::i6_fields_in_written_form(field.data(), 1, INT16_MIN, INT16_MAX);
+    ASSERT_EQ(by_table, copied_by_rule(field)) << "'" << field << "'";
+    copied += by_table;
+  }
+  EXPECT_GT(copied, 20u);
+  // The edges of the range, and a run where only the last field is wrong.
+  for (const char* edge : {" 32767", " 32768", "-32768", "-32769", "999999", "-99999", "  9999", " -9999"}) {
+    EXPECT_EQ(textio::detail::i6_fields_in_written_form(edge, 1, INT16_MIN, INT16_MAX),
+              copied_by_rule(edge))
+        << edge;
+  }
+  EXPECT_FALSE(textio::detail::i6_fields_in_written_form("     1     2    -3 32768", 4, -100, 100));
+  EXPECT_FALSE(textio::detail::i6_fields_in_written_form("     1     2    -3  -200", 4, -100, 100));
+  EXPECT_TRUE(textio::detail::i6_fields_in_written_form("     1     2    -3   -99", 4, -100, 100));
+  EXPECT_FALSE(textio::detail::i6_fields_in_written_form("     1     2    -3   -9 ", 4, -100, 100));
 }
 
 struct RealCase {
