@@ -146,11 +146,6 @@ bool BlockBatches::convert_year(std::string_view record, std::size_t year,
 }
 
 void BlockBatches::convert(BlockBatch& b, BlockPiece& piece) const {
-  piece.console.clear();
-  piece.series.clear();
-  piece.cell_list.clear();
-  piece.accepted = 0;
-  piece.last_year_record.reset();
   const WriteStatement into_piece = [&](int unit, std::string_view format,
                                         std::initializer_list<textio::OutItem> items) {
     if (unit == textio::kConsole) piece.console.write(format, items);
@@ -205,13 +200,20 @@ void BlockBatches::make(BlockBatch& b) {
     if (piece.first_block >= taken) break;
     piece.end_block = std::min(piece.end_block, taken);
     piece.first_number = number;
+    piece.accepted = 0;
+    piece.console.clear();
+    piece.series.clear();
+    piece.cell_list.clear();
+    piece.last_year_record.reset();
     for (std::size_t block = piece.first_block; block < piece.end_block; ++block) {
       number += b.accepted[block];
     }
     ++pieces;
   }
   b.pieces.resize(pieces);
-  pool_.run(b.pieces.size(), [&](unsigned, std::size_t p) { convert(b, b.pieces[p]); });
+  if (number > numgrid_) {  // some cell accepted
+    pool_.run(b.pieces.size(), [&](unsigned, std::size_t p) { convert(b, b.pieces[p]); });
+  }
   for (std::size_t p = 0; p < b.pieces.size(); ++p) {
     if (b.pieces[p].declined != kNoBlock) {
       taken = b.pieces[p].declined;

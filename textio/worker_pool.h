@@ -1,7 +1,8 @@
 // Threads kept for a run of parallel passes: a reader that goes through a
 // large file in many short passes would otherwise start and end its threads
 // hundreds of times. Each pass shares its items among the threads as
-// parallel_for does, the calling thread taking part as worker 0.
+// parallel_for does, the calling thread taking part as worker 0. Between
+// passes the threads yield for a short while before they sleep.
 #pragma once
 
 #include <atomic>
@@ -36,11 +37,12 @@ class WorkerPool {
   std::mutex mutex_;
   std::condition_variable start_;
   std::condition_variable done_;
+  // Set under the mutex before a pass is announced; read by the threads of it.
   const std::function<void(unsigned, std::size_t)>* body_ = nullptr;
   std::size_t count_ = 0;
   std::atomic<std::size_t> next_{0};
-  std::uint64_t pass_ = 0;  // passes started
-  unsigned busy_ = 0;       // threads still in the current pass
+  std::atomic<std::uint64_t> pass_{0};  // passes started
+  std::atomic<unsigned> busy_{0};       // threads still in the current pass
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
