@@ -70,6 +70,7 @@ grid_answers 30.25 30. 5.25 5. >"$dir/cell.in"
 grid_answers 90. -90. 180. -180. >"$dir/world.in"
 # The same box: west 350 east 20 wraps across 0/360 in the world file's longitudes.
 pdsi_answers 40. 30. 20. 350. >"$dir/pdsi.in"
+pdsi_answers 90. -90. 360. 0. >"$dir/pdsi_world.in"
 printf 'bench.lst\n\n' >"$dir/siftrow3.in"
 : >"$dir/empty.in"
 
@@ -134,6 +135,10 @@ run wc_raw "$raw" "$dir/empty.in" /dev/null wc -l "$raw/$raw_name"
 run cat_raw "$raw" "$dir/empty.in" /dev/null cat "$raw/$raw_name"
 run wc_pdsi "$cru" "$dir/empty.in" /dev/null wc -l "$cru/$pdsi_name"
 run cat_pdsi "$cru" "$dir/empty.in" /dev/null cat "$cru/$pdsi_name"
+# The whole-world scPDSI search writes a series file a little larger than the
+# scPDSI file: its floor is a copy of that file into the same directory.
+run cp_pdsi "$cru" "$dir/empty.in" /dev/null cp "$cru/$pdsi_name" "$cru/$pdsi_name.copy"
+rm -f "$cru/$pdsi_name.copy"
 run box "$cru" "$dir/box.in" "$dir/box.out" "$bin/Terravex"
 run cell "$cru" "$dir/cell.in" "$dir/cell.out" "$bin/Terravex"
 world_outputs="$cru/$condensed_name.TSF:$cru/$condensed_name.XY"
@@ -141,6 +146,7 @@ run_removing world_empty "$world_outputs" "$cru" "$dir/world.in" "$dir/world.out
 run world_over "$cru" "$dir/world.in" "$dir/world.out" "$bin/Terravex"
 world_tsf=$(stat -c %s "$cru/$condensed_name.TSF")
 run pdsi "$cru" "$dir/pdsi.in" "$dir/pdsi.out" "$bin/Terravex"
+run pdsi_world "$cru" "$dir/pdsi_world.in" "$dir/pdsi_world.out" "$bin/Terravex"
 run_removing siftrow3_empty "$raw/$condensed_name" "$raw" "$dir/siftrow3.in" "$dir/siftrow3.out" \
   "$bin/Siftrow3"
 run siftrow3_over "$raw" "$dir/siftrow3.in" "$dir/siftrow3.out" "$bin/Siftrow3"
@@ -181,15 +187,18 @@ line wc_raw "wc -l raw" ""
 line cat_raw "cat raw (floor)" ""
 line wc_pdsi "wc -l scPDSI (floor)" ""
 line cat_pdsi "cat scPDSI" wc_pdsi
+line cp_pdsi "cp scPDSI into its directory (floor)" ""
 line box "Terravex box 30..40N -10..20E, 1901-2009" wc_cond
 line cell "Terravex one cell, 1901-2009" wc_cond
 line world_empty "Terravex whole grid, 1901-2009, new files" wc_cond
 line world_over "Terravex whole grid, over the last run's" wc_cond
 line pdsi "Terravex scPDSI box, 1901-2009" wc_pdsi
+line pdsi_world "Terravex scPDSI whole world, 1901-2009" cp_pdsi
 line siftrow3_empty "Siftrow3 raw -> condensed, new file" cat_raw
 line siftrow3_over "Siftrow3, over the last run's file" cat_raw
 echo "(ratios: Terravex grid path to wc -l condensed, scPDSI to wc -l scPDSI," \
   "Siftrow3 to cat raw)"
+echo "(the scPDSI whole world to cp of the scPDSI file into the same directory)"
 echo
 target() {  # TEXT KEY FLOOR MAX_RATIO MAX_MIB
   local r m
@@ -207,6 +216,7 @@ target "one cell" cell wc_cond 1.2 32
 target "whole grid, new files" world_empty wc_cond 12 1024
 target "whole grid, over old" world_over wc_cond 12 1024
 target "scPDSI box" pdsi wc_pdsi 1.5 ""
+target "scPDSI world" pdsi_world cp_pdsi 2 64
 target "Siftrow3, new file" siftrow3_empty cat_raw 8 32
 target "Siftrow3, over old" siftrow3_over cat_raw 8 32
 echo

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "pdsi/cell_search.h"
 #include "pdsi/indexed_records.h"
 #include "pdsi/lattice.h"
 #include "pdsi/longitude_test.h"
@@ -15,11 +16,12 @@ namespace terravex {
 
 namespace {
 
+using pdsi::CellHeader;
+using pdsi::CellSearch;
+using pdsi::kHeaderFormat;
+using pdsi::kYearRecordFormat;
 using textio::kConsole;
 using textio::ReadStatus;
-
-constexpr std::string_view kHeaderFormat = "(10x,2i4,9x,2f8.2)";
-constexpr std::string_view kYearRecordFormat = "(12i6)";
 
 // Stops the program after a record that cannot be read; what was written
 // before stays in the output files.
@@ -49,11 +51,7 @@ ReadStatus read_year_record(pdsi::IndexedRecords& records, std::span<std::int16_
   const ReadStatus status =
       records.read(kYearRecordFormat, {values}, {.error = true, .end = true});
   if (status != ReadStatus::done) return status;
-  for (std::size_t i = 0; i < record.size(); ++i) {
-    if (values[i] < INT16_MIN || values[i] > INT16_MAX) return ReadStatus::error;
-    record[i] = static_cast<std::int16_t>(values[i]);
-  }
-  return ReadStatus::done;
+  return pdsi::narrow_year_record(values, record) ? ReadStatus::done : ReadStatus::error;
 }
 
 void ask_spacing(bool& REDUX, float& GRDINC) {
@@ -117,29 +115,53 @@ void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::
     KK = pdsi::build_lattice_latitudes(MNLAT, MXLAT, GRDINC, lat_table);
     JJ = pdsi::build_lattice_longitudes(MNLON, MXLON, GRDINC, VARTYPE, SPLIT, lon_table);
   }
-  const auto lattice_lats = std::span<const float>(INDXLAT).first(KK);
-  const auto lattice_lons = std::span<const float>(INDXLON).first(JJ);
 
-  const auto record = std::span(IDATA2).first(std::clamp<std::size_t>(MONTH, 0, 12));
   const std::string tag = textio::fixed(DATTYPE, 12);
   const std::string label = textio::fixed(RFMT, 35);
   const int variant = pdsi::longitude_test_variant(SPLIT, VARTYPE);
-  const std::string_view echo_format = pdsi::cell_echo_format(variant);
+  const CellSearch search{
+      .IU = IU,
+      .OU1 = OU1,
+      .OU2 = OU2,
+      .MXLINE = MXLINE,
+      .MSKIP = MSKIP,
+      .MSKIP2 = MSKIP2,
+      .YRMIN = YRMIN,
+      .YRMAX = YRMAX,
+      .VARTYPE = VARTYPE,
+      .variant = variant,
+      .MNLAT = MNLAT,
+      .MXLAT = MXLAT,
+      .MNLON = MNLON,
+      .MXLON = MXLON,
+      .REDUX = REDUX,
+      .lattice_lons = std::span<const float>(INDXLON).first(JJ),
+      .lattice_lats = std::span<const float>(INDXLAT).first(KK),
+      .echo_format = pdsi::cell_echo_format(variant),
+      .tag = tag,
+      .label = label,
+      .record = std::span(IDATA2).first(std::clamp<std::size_t>(MONTH, 0, 12)),
+  };
 
   textio::write(OU2, "(5x,'Lon.'4x,'Lat.',2x,'GridX',1x,'GridY',3x,'Dattype')");
   textio::write(kConsole, "(/1x,'START SEARCHING ###################################',/)");
   textio::write_free(kConsole, {});
   NUMGRID = 0;
+  pdsi::scan_cells(search, NUMGRID);
+}
 
-  std::int32_t TGRID1 = 0;
-  std::int32_t TGRID2 = 0;
-  float TLON = 0.0f;
-  float TLAT = 0.0f;
+void pdsi::scan_cells_plain(const CellSearch& search, std::int32_t& NUMGRID) {
+  const int IU = search.IU, OU1 = search.OU1, OU2 = search.OU2;
+  const pdsi::WriteStatement on_unit = [](int unit, std::string_view format,
+                                          std::initializer_list<textio::OutItem> items) {
+    textio::write(unit, format, items);
+  };
+  CellHeader cell;
   // The file is indexed on every core first, so that passing over a block
   // costs nothing; statements on it read as they would on the unit.
-  pdsi::IndexedRecords records(IU, std::int64_t{MXLINE} + 1);
+  pdsi::IndexedRecords records(IU, std::int64_t{search.MXLINE} + 1);
   for (;;) {
-    switch (records.read(kHeaderFormat, {&TGRID1, &TGRID2, &TLON, &TLAT},
+    switch (records.read(kHeaderFormat, {&cell.TGRID1, &cell.TGRID2, &cell.TLON, &cell.TLAT},
                          {.error = true, .end = true})) {
       case ReadStatus::end:
         return;
@@ -149,29 +171,16 @@ void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::
         break;
     }
 
-    bool accepted = false;
-    if (MNLAT <= TLAT && TLAT <= MXLAT &&
-        pdsi::passes_longitude_test(variant, TLON, MNLON, MXLON)) {
-      TLON = pdsi::written_longitude(VARTYPE, TLON);
-      accepted = !REDUX || pdsi::on_lattice(TLON, TLAT, lattice_lons, lattice_lats);
-    }
-    if (!accepted) {
-      if (!pass_over(records, MXLINE)) return;
+    if (!pdsi::accepts(search, cell)) {
+      if (!pass_over(records, search.MXLINE)) return;
       continue;
     }
     ++NUMGRID;
+    pdsi::write_cell_lines(search, NUMGRID, cell, on_unit);
 
-    textio::write(kConsole, echo_format,
-                  {std::int64_t{NUMGRID}, TLON, TLAT, std::int64_t{TGRID1}, std::int64_t{TGRID2}});
-    textio::write(OU1, "(1x,2f8.2,1x,2i6,1x,a,1x,a)",
-                  {TLON, TLAT, std::int64_t{TGRID1}, std::int64_t{TGRID2}, std::string_view(tag),
-                   std::string_view(label)});
-    textio::write(OU2, "(1x,2f8.2,1x,2i6,2x,a)",
-                  {TLON, TLAT, std::int64_t{TGRID1}, std::int64_t{TGRID2}, std::string_view(tag)});
-
-    if (!pass_over(records, MSKIP)) return;
-    for (std::int32_t year = YRMIN; year <= YRMAX; ++year) {
-      switch (read_year_record(records, record)) {
+    if (!pass_over(records, search.MSKIP)) return;
+    for (std::int32_t year = search.YRMIN; year <= search.YRMAX; ++year) {
+      switch (read_year_record(records, search.record)) {
         case ReadStatus::end:
           return;
         case ReadStatus::error:
@@ -179,10 +188,10 @@ void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::
         case ReadStatus::done:
           break;
       }
-      textio::write(OU1, "(1x,i4,12i6)",
-                    {std::int64_t{year}, std::span<const std::int16_t>(record)});
+      textio::write(OU1, pdsi::kSeriesYearFormat,
+                    {std::int64_t{year}, std::span<const std::int16_t>(search.record)});
     }
-    if (!pass_over(records, MSKIP2)) return;
+    if (!pass_over(records, search.MSKIP2)) return;
   }
 }
 

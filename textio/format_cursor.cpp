@@ -1,5 +1,6 @@
 #include "textio/format_cursor.h"
 
+#include "textio/format_cache.h"
 #include "textio/io_error.h"
 
 namespace textio::detail {
@@ -138,22 +139,25 @@ FormatItem parse_item(std::string_view text, std::size_t& at) {
 
 }  // namespace
 
-FormatCursor::FormatCursor(std::string_view format) : text_(format) {
-  Scanner scan(format, 0);
+std::unique_ptr<const ParsedFormat> parse_format(std::string_view format) {
+  auto parsed = std::make_unique<ParsedFormat>();
+  parsed->text = format;
+  const std::string_view text = parsed->text;  // the literals view into the kept copy
+  Scanner scan(text, 0);
   if (scan.peek() != '(') fail(Reason::format_syntax);
   scan.advance();
-  start_ = at_ = scan.position();
+  std::size_t at = scan.position();
   for (;;) {
-    FormatItem item = next();
+    const FormatItem& item = parsed->items.emplace_back(parse_item(text, at));
     if (item.kind == FormatKind::end) break;
     if (item.kind == FormatKind::integer || item.kind == FormatKind::fixed ||
         item.kind == FormatKind::chars) {
-      has_data_ = true;
+      parsed->has_data_descriptor = true;
     }
   }
-  at_ = start_;
+  return parsed;
 }
 
-FormatItem FormatCursor::next() { return parse_item(text_, at_); }
+FormatCursor::FormatCursor(std::string_view format) : format_(&cached_format(format)) {}
 
 }  // namespace textio::detail

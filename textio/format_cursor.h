@@ -1,11 +1,16 @@
-// A format text read lazily, item by item, as the statement asks for it: no
-// syntax tree and no allocation. Blanks outside literals mean nothing (also
-// inside a count, so a format built at run time with counts in fixed columns
-// works), letters may be of either case, and commas are only separators, so
-// they may be left out next to literals and after slashes.
+// A format text taken item by item as the statement asks for it. The text is
+// read into its items once (see format_cache.h) and the cursor walks them.
+// Blanks outside literals mean nothing (also inside a count, so a format built
+// at run time with counts in fixed columns works), letters may be of either
+// case, and commas are only separators, so they may be left out next to
+// literals and after slashes.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace textio::detail {
 
@@ -24,24 +29,37 @@ struct FormatItem {
 // rather than building a record the size of it.
 inline constexpr int kMaxFormatNumber = 32767;
 
+// A format text read into its items. Never moved once made: the literals are
+// views into its own copy of the text.
+struct ParsedFormat {
+  std::string text;
+  std::vector<FormatItem> items;  // the last one is FormatKind::end
+  bool has_data_descriptor = false;
+};
+
+// Reads the whole format, so a bad format fails as the statement starts,
+// before anything is written or read. Throws IoFailure. Safe from any thread.
+std::unique_ptr<const ParsedFormat> parse_format(std::string_view format);
+
 class FormatCursor {
  public:
-  // Checks the whole format first, so a bad format fails as the statement
-  // starts, before anything is written or read. Throws IoFailure.
+  // The format as parsed before on this thread, or parsed now. Throws IoFailure.
   explicit FormatCursor(std::string_view format);
 
-  // The next item; FormatKind::end at the closing parenthesis. Repeats come
-  // folded: "12i6" is one item with count 12.
-  FormatItem next();
+  // The next item; FormatKind::end at the closing parenthesis, and again on
+  // every later call. Repeats come folded: "12i6" is one item with count 12.
+  const FormatItem& next() {
+    const FormatItem& item = format_->items[at_];
+    if (item.kind != FormatKind::end) ++at_;
+    return item;
+  }
   // Back to the first item (reversion when values remain).
-  void restart() { at_ = start_; }
-  bool has_data_descriptor() const { return has_data_; }
+  void restart() { at_ = 0; }
+  bool has_data_descriptor() const { return format_->has_data_descriptor; }
 
  private:
-  std::string_view text_;
-  std::size_t start_ = 0;
+  const ParsedFormat* format_;  // kept by the thread's cache
   std::size_t at_ = 0;
-  bool has_data_ = false;
 };
 
 // Appends a literal's characters: subtle, a doubled quote inside is one quote.

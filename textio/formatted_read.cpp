@@ -127,7 +127,7 @@ void formatted_read(RecordSource& source, std::string_view format, std::span<con
   if (!list.done() && !cursor.has_data_descriptor()) fail(Reason::no_data_descriptor);
   FieldReader fields(source.next());
   for (;;) {
-    FormatItem edit = cursor.next();
+    const FormatItem& edit = cursor.next();
     switch (edit.kind) {
       case FormatKind::literal:
         // On input a literal passes over as many characters as it holds.

@@ -74,7 +74,7 @@ void formatted_write(RecordSink& sink, std::string_view format, std::span<const 
   if (!list.done() && !cursor.has_data_descriptor()) fail(Reason::no_data_descriptor);
   bool line_end = true;
   for (;;) {
-    FormatItem edit = cursor.next();
+    const FormatItem& edit = cursor.next();
     GrowBuffer& record = sink.record();
     switch (edit.kind) {
       case FormatKind::literal:

@@ -58,7 +58,7 @@ template std::int32_t narrow_integer<std::int32_t>(std::int64_t);
 float scan_real(std::string_view text, int implied_decimals) {
   // The number is rebuilt as "-digits.digitsE±exponent" for from_chars; the
   // scratch keeps its storage, so steady-state reads allocate nothing.
-  static std::string scratch;
+  thread_local std::string scratch;
   scratch.clear();
 
   std::size_t at = skip_blanks(text, 0);

@@ -1,6 +1,7 @@
 // The one number scanner behind every numeric input, fixed field or free form.
 // Blanks are dropped (a fixed field ignores them; a free-form token has none).
-// Failures throw IoFailure (illegal character, integer overflow).
+// Failures throw IoFailure (illegal character, integer overflow). Every call
+// is safe from any thread, workers included.
 #pragma once
 
 #include <cstdint>

@@ -51,7 +51,7 @@ class InternalSink final : public RecordSink {
 
  private:
   static GrowBuffer& scratch() {
-    static GrowBuffer buffer;  // reused by every internal write
+    thread_local GrowBuffer buffer;  // reused by every internal write of the thread
     return buffer;
   }
   std::span<char> variable_;

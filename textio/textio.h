@@ -2,9 +2,10 @@
 // records on numbered units, the console, internal records, the pause prompt,
 // the stop and the I/O error report.
 //
-// Every statement is one call: it parses its format text as it goes, takes or
-// makes its records, and either returns or ends the program with the I/O error
-// report. Nothing a caller gets back can be half done.
+// Every statement is one call: it works through its format (read into items
+// once per thread and text, see format_cache.h), takes or makes its records,
+// and either returns or ends the program with the I/O error report. Nothing a
+// caller gets back can be half done.
 #pragma once
 
 #include <cstdint>

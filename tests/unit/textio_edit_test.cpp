@@ -3,7 +3,12 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
+#include "textio/edit_int.h"
+#include "textio/io_error.h"
+#include "textio/written_fields.h"
 #include "textio_test_support.h"
 
 namespace {
@@ -27,6 +32,79 @@ TEST(EditInt, WritesRightAlignedOrAsterisks) {
   for (const IntCase& c : cases) {
     EXPECT_EQ(formatted(c.format, {c.value}), c.expected) << c.format << " " << c.value;
   }
+}
+
+// What a field copied unchanged must equal: the value read from it with Iw
+// and written back with the same width. Nothing when it cannot be read.
+std::optional<std::int64_t> rewrites_to_itself(const std::string& field) {
+  try {
+    const std::int64_t value = textio::detail::read_int(field);
+    textio::detail::GrowBuffer written;
+    textio::detail::write_int(written, value, static_cast<int>(field.size()));
+    if (written.view() == field) return value;
+  } catch (const textio::detail::IoFailure&) {
+  }
+  return std::nullopt;
+}
+
+TEST(EditInt, WrittenFormIsWhatReadingAndWritingBackGivesUnchanged) {
+  // Every field of four characters over an alphabet with the traps: blanks
+  // (a blank field reads 0), signs, leading zeros, other characters.
+  const std::string alphabet = " -+019x,";
+  std::string field(4, ' ');
+  int written_forms = 0;
+  for (char a : alphabet)
+    for (char b : alphabet)
+      for (char c : alphabet)
+        for (char d : alphabet) {
+          field = {a, b, c, d};
+          std::int64_t value = 12345;
+          const bool copied = textio::detail::in_written_form(field, value);
+          const std::optional<std::int64_t> expected = rewrites_to_itself(field);
+          ASSERT_EQ(copied, expected.has_value()) << "'" << field << "'";
+          if (copied) {
+            EXPECT_EQ(value, *expected) << "'" << field << "'";
+            ++written_forms;
+          }
+        }
+  EXPECT_GT(written_forms, 100);
+  // And every value of a year record's field, as write_int lays it out.
+  for (std::int64_t v = -99999; v <= 999999; ++v) {
+    textio::detail::GrowBuffer written;
+    textio::detail::write_int(written, v, 6);
+    std::int64_t value = 0;
+    ASSERT_TRUE(textio::detail::in_written_form(written.view(), value)) << v;
+    ASSERT_EQ(value, v);
+  }
+}
+
+TEST(EditInt, SixColumnFieldsCopiedOnlyWhenInWrittenFormAndInRange) {
+  // Every six-column field over an alphabet with the traps, against reading
+  // and writing back, within the 16-bit range.
+  const auto copied_by_rule = [](const std::string& field) {
+    const std::optional<std::int64_t> value = rewrites_to_itself(field);
+    return value && *value >= INT16_MIN && *value <= INT16_MAX;
+  };
+  const std::string alphabet = " -09x+";
+  std::string field(6, ' ');
+  std::size_t copied = 0;
+  for (std::size_t code = 0; code < 46656; ++code) {  // 6^6
+    for (std::size_t i = 0, rest = code; i < 6; ++i, rest /= 6) field[i] = alphabet[rest % 6];
+    const bool by_table = textio::detail::i6_fields_in_written_form(field.data(), 1, INT16_MIN, INT16_MAX);
+    ASSERT_EQ(by_table, copied_by_rule(field)) << "'" << field << "'";
+    copied += by_table;
+  }
+  EXPECT_GT(copied, 20u);
+  // The edges of the range, and a run where only the last field is wrong.
+  for (const char* edge : {" 32767", " 32768", "-32768", "-32769", "999999", "-99999", "  9999", " -9999"}) {
+    EXPECT_EQ(textio::detail::i6_fields_in_written_form(edge, 1, INT16_MIN, INT16_MAX),
+              copied_by_rule(edge))
+        << edge;
+  }
+  EXPECT_FALSE(textio::detail::i6_fields_in_written_form("     1     2    -3 32768", 4, -100, 100));
+  EXPECT_FALSE(textio::detail::i6_fields_in_written_form("     1     2    -3  -200", 4, -100, 100));
+  EXPECT_TRUE(textio::detail::i6_fields_in_written_form("     1     2    -3   -99", 4, -100, 100));
+  EXPECT_FALSE(textio::detail::i6_fields_in_written_form("     1     2    -3   -9 ", 4, -100, 100));
 }
 
 struct RealCase {
