@@ -10,7 +10,6 @@
 #include <mutex>
 #include <optional>
 #include <span>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,20 +18,13 @@
 
 namespace condense {
 
-inline constexpr std::size_t kRowRecordBytes = kRowValues * 5 + 1;
-
-// Lays one row record out at `out` (kRowRecordBytes characters).
-void format_row(std::span<const std::int32_t, kRowValues> row, char* out);
-
 class RowWriter {
  public:
-  RowWriter() = default;
+  // Writes to the unit's output.
+  explicit RowWriter(textio::UnitOutput output);
   RowWriter(const RowWriter&) = delete;
   RowWriter& operator=(const RowWriter&) = delete;
   ~RowWriter();
-
-  // Writes to the unit's output.
-  void open(textio::UnitOutput output);
 
   void put(std::span<const std::int32_t, kRowValues> row);
 

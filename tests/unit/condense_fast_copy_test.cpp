@@ -16,7 +16,7 @@
 #include "condense/fast_copy.h"
 #include "condense/file_summary.h"
 #include "condense/plain_copy.h"
-#include "condense/raw_row_scanner.h"
+#include "condense/parallel_row_scanner.h"
 #include "condense/units.h"
 #include "textio/textio.h"
 #include "textio_test_support.h"
@@ -88,7 +88,7 @@ Outcome run_copy(const fs::path& dir, bool fast) {
     textio::open_read(kRawUnit, raw.string());
     textio::open_unknown(kCondensedUnit, condensed.string());
     if (fast) {
-      copy_rows(raw.string(), DATA, counts);
+      copy_rows(DATA, counts);
     } else {
       copy_rows_plain(DATA, counts);
     }
@@ -112,12 +112,15 @@ Outcome run_copy(const fs::path& dir, bool fast) {
 
 // Whether the fast scanner reads the file to its end without help.
 bool scanner_takes_whole(const fs::path& raw) {
-  RawRowScanner scanner;
-  EXPECT_TRUE(scanner.open(raw.string()));
-  std::array<std::int32_t, kRowValues> DATA{};
+  textio::open_read(kRawUnit, raw.string());
   ScanResult result;
-  while ((result = scanner.next_row(DATA)) == ScanResult::row) {
+  {
+    ParallelRowScanner scanner(*textio::RecordSource::of_unit(kRawUnit));
+    std::array<std::int32_t, kRowValues> DATA{};
+    while ((result = scanner.next_row(DATA)) == ScanResult::row) {
+    }
   }
+  textio::close(kRawUnit);
   return result == ScanResult::end;
 }
 
