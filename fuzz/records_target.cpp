@@ -78,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static fuzz::MemoryFile file;
   file.fill(input.rest());
   check_reader(file.fd(), input.rest(), block, skips);
-  check_source(file.fd(), input.rest(), static_cast<std::int64_t>(block));
+  // Pieces far smaller than a read-on would make every piece read on.
+  check_source(file.fd(), input.rest(), static_cast<std::int64_t>(64 * block));
   return 0;
 }

@@ -37,13 +37,13 @@ void RecordSource::read_piece(std::int64_t begin, std::int64_t size, RecordPiece
   piece.text = {};
   piece.offset = begin;
   piece.tail = Tail::more;
-  std::vector<char>& bytes = piece.bytes;
+  detail::GrowBuffer& bytes = piece.bytes;
   // A record begins at the start, and after every LF: one byte before the
   // piece tells whether one begins at its first byte.
   const std::int64_t from = begin > start_ ? begin - 1 : begin;
   const std::int64_t piece_end = begin - from + size;  // records begin before this
-  bytes.resize(static_cast<std::size_t>(piece_end));
-  std::int64_t read_end = read(bytes.data(), piece_end, from);
+  bytes.clear();
+  std::int64_t read_end = read(bytes.extend(static_cast<std::size_t>(piece_end)), piece_end, from);
   if (read_end < 0) {
     piece.tail = Tail::unreadable;
     return;
@@ -72,8 +72,8 @@ void RecordSource::read_piece(std::int64_t begin, std::int64_t size, RecordPiece
         break;
       }
       const std::int64_t more = std::min(std::max(kLeastReadOn, taken), kLongestRecord + 1 - taken);
-      bytes.resize(static_cast<std::size_t>(read_end + more));
-      const std::int64_t got = read(bytes.data() + read_end, more, read_end + from);
+      bytes.resize_down(static_cast<std::size_t>(read_end));  // what a larger buffer keeps
+      const std::int64_t got = read(bytes.extend(static_cast<std::size_t>(more)), more, read_end + from);
       if (got <= 0) {
         piece.tail = got < 0 ? Tail::unreadable : Tail::unended;
         break;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/grow_buffer.h"
 #include "textio/parallel_for.h"
 
 namespace textio {
@@ -31,7 +32,7 @@ struct RecordPiece {
   std::string_view text;                 // the records, each with its LF
   std::vector<std::uint32_t> line_ends;  // the offset in text of every LF
   Tail tail = Tail::more;
-  std::vector<char> bytes;  // the storage behind text
+  detail::GrowBuffer bytes;  // the storage behind text, kept from piece to piece
 
   std::size_t count() const { return line_ends.size(); }
   // Record n, less its LF.

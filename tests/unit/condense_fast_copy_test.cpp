@@ -18,6 +18,7 @@
 #include "condense/plain_copy.h"
 #include "condense/parallel_row_scanner.h"
 #include "condense/units.h"
+#include "textio/os_file.h"
 #include "textio/textio.h"
 #include "textio_test_support.h"
 
@@ -69,7 +70,7 @@ struct Outcome {
 
 // Runs one copy in a child process, as the program would: the report of a
 // failure ends the process, so the parent only compares what is left.
-Outcome run_copy(const fs::path& dir, bool fast) {
+Outcome run_copy(const fs::path& dir, bool fast, void (*fault)() = nullptr) {
   const std::string tag = fast ? "fast" : "plain";
   const fs::path raw = dir / "raw.dat";
   const fs::path condensed = dir / (tag + ".new");
@@ -80,6 +81,7 @@ Outcome run_copy(const fs::path& dir, bool fast) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
+    if (fault != nullptr) fault();
     const int fd = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(fd, 2);
     std::array<std::int32_t, kRowValues> DATA;
@@ -196,6 +198,85 @@ TEST_P(CondenseFastCopyTest, MatchesThePlainCopy) {
 
 INSTANTIATE_TEST_SUITE_P(RawInputs, CondenseFastCopyTest, ::testing::ValuesIn(cases()),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// Faults of the system, injected through the OS seam for every file (the
+// console and the report still go out): the fast copy must end exactly as the
+// plain one does, with the report and the old condensed file kept.
+std::int64_t written_before_full = 0;  // bytes the disk still takes
+
+ssize_t disk_fills_up(int fd, const void* data, std::size_t count) {
+  if (fd <= 2) return ::write(fd, data, count);
+  if (written_before_full <= 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const ssize_t put = ::write(fd, data, std::min<std::size_t>(count, written_before_full));
+  if (put > 0) written_before_full -= put;
+  return put;
+}
+
+ssize_t writing_refused(int fd, const void* data, std::size_t count) {
+  if (fd <= 2) return ::write(fd, data, count);
+  errno = EACCES;
+  return -1;
+}
+
+ssize_t reading_refused(int fd, void* buffer, std::size_t count) {
+  if (fd <= 2) return ::read(fd, buffer, count);
+  errno = EACCES;
+  return -1;
+}
+
+ssize_t reading_at_refused(int, void*, std::size_t, off_t) {
+  errno = EACCES;
+  return -1;
+}
+
+struct Fault {
+  const char* name;
+  void (*inject)();
+  int rows;  // of ten values a line; more than 288 fill a block of the writer
+  const char* message;
+};
+
+const Fault kFaults[] = {
+    {"disk full at the first block", [] { textio::os::hooks.write = disk_fills_up; }, 400,
+     "No space left on device"},
+    {"disk full after several blocks",
+     [] {
+       written_before_full = std::int64_t{3} << 20;
+       textio::os::hooks.write = disk_fills_up;
+     },
+     1500, "No space left on device"},
+    {"condensed file refuses writing", [] { textio::os::hooks.write = writing_refused; }, 400,
+     "Permission denied"},
+    {"raw file refuses reading",
+     [] {
+       textio::os::hooks.read = reading_refused;
+       textio::os::hooks.pread = reading_at_refused;
+     },
+     400, "Permission denied"},
+};
+
+TEST(CondenseFastCopyFaults, EndsAsThePlainCopyDoes) {
+  for (const Fault& fault : kFaults) {
+    SCOPED_TRACE(fault.name);
+    const fs::path dir = fs::temp_directory_path() /
+                         ("condense_fast_copy_faults_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    write_file(dir / "raw.dat", rows_text(fault.rows, 10));
+    const Outcome plain = run_copy(dir, false, fault.inject);
+    const Outcome fast = run_copy(dir, true, fault.inject);
+    EXPECT_NE(plain.status, 0);
+    EXPECT_NE(plain.report.find(fault.message), std::string::npos) << plain.report;
+    EXPECT_EQ(plain.condensed, std::string(9000, 'x') + "\n");
+    EXPECT_EQ(fast.status, plain.status);
+    EXPECT_EQ(fast.report, plain.report);
+    EXPECT_TRUE(fast.condensed == plain.condensed) << fast.condensed.size() << " bytes";
+    fs::remove_all(dir);
+  }
+}
 
 }  // namespace
 }  // namespace condense

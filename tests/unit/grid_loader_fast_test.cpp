@@ -16,7 +16,10 @@
 #include "extract/grid_loader.h"
 #include "extract/grid_loader_fast.h"
 #include "extract/state.h"
+#include "extract/stages.h"
+#include "textio/os_file.h"
 #include "textio/textio.h"
+#include "textio_test_support.h"
 
 namespace terravex {
 namespace {
@@ -121,6 +124,13 @@ class GridLoaderFast : public ::testing::Test {
   // The plain reader's IDATA (it stops the program on any fault, so only for
   // inputs it takes).
   void plain(const TestWindow& w, State& s) {
+    plain_state(w, s);
+    textio::open_read(13, path_.string(), textio::UnendedLine::ends_file);
+    grid_loader_plain(s);
+  }
+
+  // The search's state for these runs, as the stages before the loader leave it.
+  static void plain_state(const TestWindow& w, State& s) {
     const LoadWindow l = load_window(w);
     s.MSKIP = l.skip_records;
     s.YRNUM = l.years;
@@ -132,8 +142,7 @@ class GridLoaderFast : public ::testing::Test {
     s.LNSKP3 = w.first_col2;
     s.LNSKP4 = w.last_col2;
     s.RFMT2 = row_read_format(region(w));
-    textio::open_read(13, path_.string(), textio::UnendedLine::ends_file);
-    grid_loader_plain(s);
+    s.row_fields = row_layout(region(w));
   }
 
   // Both paths on the present file: the fast one takes it and stores what
@@ -268,6 +277,64 @@ TEST_F(GridLoaderFast, DeclinesWindowsThePlainReaderFails) {
   const TestWindow overlapping = {"runs overlap", 1, 1, 241, 260, true, 1, 400, 300, 720};
   EXPECT_TRUE(declines(empty_run));
   EXPECT_TRUE(declines(overlapping));
+}
+
+// Reads refused by the system, injected through the OS seam: from the `n`-th
+// positional read on, or every read of a file.
+int reads_before_refusal = 0;
+
+ssize_t reading_at_refused(int fd, void* buffer, std::size_t count, off_t offset) {
+  if (reads_before_refusal-- > 0) return ::pread(fd, buffer, count, offset);
+  errno = EACCES;
+  return -1;
+}
+
+ssize_t reading_refused(int fd, void* buffer, std::size_t count) {
+  if (fd <= 2) return ::read(fd, buffer, count);
+  errno = EACCES;
+  return -1;
+}
+
+// The fast path declines a file it cannot read, whichever read is refused,
+// and the plain reader then takes the same file from the same record.
+TEST_F(GridLoaderFast, DeclinesReadsTheSystemRefuses) {
+  write(file_text());
+  const TestWindow box = kWindows[0];
+  for (const int refused_read : {0, 1, 5, 40}) {
+    SCOPED_TRACE(refused_read);
+    reads_before_refusal = refused_read;
+    textio::os::hooks.pread = reading_at_refused;
+    const bool declined = declines(box);
+    textio::os::hooks = textio::os::system_hooks();
+    EXPECT_TRUE(declined);
+  }
+  expect_same(box);
+}
+
+// With every read of the file refused, the search ends exactly as the plain
+// reader alone ends it.
+TEST_F(GridLoaderFast, UnreadableFileEndsAsThePlainReaderDoes) {
+  write(file_text());
+  const auto search = [&](void (*load)(State&)) {
+    return textio_test::run_child([&] {
+      textio::os::hooks.read = reading_refused;
+      textio::os::hooks.pread = [](int, void*, std::size_t, off_t) -> ssize_t {
+        errno = EACCES;
+        return -1;
+      };
+      State s;
+      plain_state(kWindows[0], s);
+      textio::open_read(13, path_.string(), textio::UnendedLine::ends_file);
+      load(s);
+    }, "");
+  };
+  const textio_test::ChildResult plain = search(grid_loader_plain);
+  const textio_test::ChildResult tried_fast = search(grid_loader);
+  EXPECT_NE(plain.status, 0);
+  EXPECT_NE(plain.err.find("Permission denied"), std::string::npos) << plain.err;
+  EXPECT_EQ(tried_fast.status, plain.status);
+  EXPECT_EQ(tried_fast.out, plain.out);
+  EXPECT_EQ(tried_fast.err, plain.err);
 }
 
 }  // namespace
