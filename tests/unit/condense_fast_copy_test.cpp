@@ -28,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using textio_test::read_file;
 using textio_test::write_file;
+using textio_test::reading_at_refused;
+using textio_test::reading_refused;
+using textio_test::writing_refused;
 
 // Values that exercise every kind of "i5" field: blanks, signs, the widest
 // that fit and the narrowest that do not.
@@ -213,23 +216,6 @@ ssize_t disk_fills_up(int fd, const void* data, std::size_t count) {
   const ssize_t put = ::write(fd, data, std::min<std::size_t>(count, written_before_full));
   if (put > 0) written_before_full -= put;
   return put;
-}
-
-ssize_t writing_refused(int fd, const void* data, std::size_t count) {
-  if (fd <= 2) return ::write(fd, data, count);
-  errno = EACCES;
-  return -1;
-}
-
-ssize_t reading_refused(int fd, void* buffer, std::size_t count) {
-  if (fd <= 2) return ::read(fd, buffer, count);
-  errno = EACCES;
-  return -1;
-}
-
-ssize_t reading_at_refused(int, void*, std::size_t, off_t) {
-  errno = EACCES;
-  return -1;
 }
 
 struct Fault {

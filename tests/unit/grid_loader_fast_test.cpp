@@ -279,22 +279,6 @@ TEST_F(GridLoaderFast, DeclinesWindowsThePlainReaderFails) {
   EXPECT_TRUE(declines(overlapping));
 }
 
-// Reads refused by the system, injected through the OS seam: from the `n`-th
-// positional read on, or every read of a file.
-int reads_before_refusal = 0;
-
-ssize_t reading_at_refused(int fd, void* buffer, std::size_t count, off_t offset) {
-  if (reads_before_refusal-- > 0) return ::pread(fd, buffer, count, offset);
-  errno = EACCES;
-  return -1;
-}
-
-ssize_t reading_refused(int fd, void* buffer, std::size_t count) {
-  if (fd <= 2) return ::read(fd, buffer, count);
-  errno = EACCES;
-  return -1;
-}
-
 // The fast path declines a file it cannot read, whichever read is refused,
 // and the plain reader then takes the same file from the same record.
 TEST_F(GridLoaderFast, DeclinesReadsTheSystemRefuses) {
@@ -302,8 +286,8 @@ TEST_F(GridLoaderFast, DeclinesReadsTheSystemRefuses) {
   const TestWindow box = kWindows[0];
   for (const int refused_read : {0, 1, 5, 40}) {
     SCOPED_TRACE(refused_read);
-    reads_before_refusal = refused_read;
-    textio::os::hooks.pread = reading_at_refused;
+    textio_test::reads_at_before_refusal = refused_read;
+    textio::os::hooks.pread = textio_test::reading_at_refused;
     const bool declined = declines(box);
     textio::os::hooks = textio::os::system_hooks();
     EXPECT_TRUE(declined);
@@ -317,11 +301,8 @@ TEST_F(GridLoaderFast, UnreadableFileEndsAsThePlainReaderDoes) {
   write(file_text());
   const auto search = [&](void (*load)(State&)) {
     return textio_test::run_child([&] {
-      textio::os::hooks.read = reading_refused;
-      textio::os::hooks.pread = [](int, void*, std::size_t, off_t) -> ssize_t {
-        errno = EACCES;
-        return -1;
-      };
+      textio::os::hooks.read = textio_test::reading_refused;
+      textio::os::hooks.pread = textio_test::reading_at_refused;
       State s;
       plain_state(kWindows[0], s);
       textio::open_read(13, path_.string(), textio::UnendedLine::ends_file);
