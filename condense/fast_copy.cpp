@@ -5,6 +5,7 @@
 #include "condense/row_writer.h"
 #include "condense/units.h"
 #include "textio/textio.h"
+#include "textio/record_source.h"
 #include "textio/unit_file.h"
 
 namespace condense {
@@ -31,16 +32,15 @@ void copy_rest_with_general_reader(std::int64_t lines_before_row,
 
 }  // namespace
 
-void copy_rows(const std::string& raw_name, std::span<std::int32_t, kRowValues> DATA,
-               FileSummary& summary) {
-  ParallelRowScanner scanner;
-  RowWriter writer;
+void copy_rows(std::span<std::int32_t, kRowValues> DATA, FileSummary& summary) {
+  const auto raw = textio::RecordSource::of_unit(kRawUnit);
   const auto output = textio::unit_output(kCondensedUnit);
-  if (!output || !scanner.open(raw_name)) {
+  if (!raw || !output) {
     copy_rows_plain(DATA, summary);
     return;
   }
-  writer.open(*output);
+  ParallelRowScanner scanner(*raw);
+  RowWriter writer(*output);
   for (;;) {
     const ScanResult result = scanner.next_row(DATA);
     if (result == ScanResult::row) {

@@ -4,16 +4,14 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "condense/file_summary.h"
 
 namespace condense {
 
-// Copies every complete row of the raw data file `raw_name` (open on unit 12)
-// to the condensed file open on unit 13. The result is byte for byte that of
-// `copy_rows_plain`.
-void copy_rows(const std::string& raw_name, std::span<std::int32_t, kRowValues> DATA,
-               FileSummary& summary);
+// Copies every complete row of the raw data file open on unit 12 to the
+// condensed file open on unit 13. The result is byte for byte that of
+// `copy_rows_plain`, which takes a raw file that cannot be read by position.
+void copy_rows(std::span<std::int32_t, kRowValues> DATA, FileSummary& summary);
 
 }  // namespace condense

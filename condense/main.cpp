@@ -12,7 +12,6 @@
 #include "condense/file_summary.h"
 #include "condense/units.h"
 #include "textio/textio.h"
-#include "textio/units.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ int main() {
     textio::open_unknown(kCondensedUnit, OUTFILE);
 
     condense::FileSummary summary;
-    condense::copy_rows(std::string(textio::detail::trim_name(line)), DATA, summary);
+    condense::copy_rows(DATA, summary);
 
     textio::close(kRawUnit);
     textio::close(kCondensedUnit);

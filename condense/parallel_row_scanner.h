@@ -1,41 +1,48 @@
-// The raw row scanner's work shared among the cores: the file is read in
-// pieces by several threads at once, each taking the values of the lines that
-// begin in its piece, while the calling thread puts rows together from the
-// lines in file order. Rows, values left in DATA, line counts and the input it
-// leaves to the general reader are exactly those of RawRowScanner.
+// Reads the rows of a raw data file in pieces on every core with a plain
+// integer scanner: worker threads take the values of the lines that begin in
+// their pieces, while the calling thread puts rows together from the lines in
+// file order. It takes only plain input: unsigned or minus-signed integers
+// separated by blanks, TABs and line ends, CR anywhere. Anything else (commas,
+// slashes, repeats, quotes, letters, numbers too big, a last line without its
+// line end, a line too long to take whole, a failed read) it leaves to the
+// text layer's free-form read, from the start of the row where it met it.
 #pragma once
 
 #include <cstdint>
 #include <future>
 #include <memory>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "condense/file_summary.h"
-#include "condense/raw_row_scanner.h"
+#include "textio/record_source.h"
 
 namespace condense {
+
+enum class ScanResult {
+  row,      // 720 values taken, the rest of their last line passed over
+  end,      // the file ended before the row was complete
+  unusual,  // input left to the general reader: see `lines_before_row`
+};
 
 class ParallelRowScanner {
  public:
   // `piece_bytes` is what one thread takes at a time; tests make it small so
   // that lines cross many pieces and batches.
-  explicit ParallelRowScanner(std::int64_t piece_bytes = std::int64_t{512} << 10)
-      : piece_bytes_(piece_bytes) {}
+  explicit ParallelRowScanner(textio::RecordSource source,
+                              std::int64_t piece_bytes = std::int64_t{512} << 10,
+                              unsigned workers = textio::worker_count());
   ParallelRowScanner(const ParallelRowScanner&) = delete;
   ParallelRowScanner& operator=(const ParallelRowScanner&) = delete;
   ~ParallelRowScanner();
 
-  // False when the file cannot be opened.
-  bool open(const std::string& name);
-
+  // Reads the next row into `DATA`. Values are stored as they are taken, just
+  // as the general reader stores them, so a row it gives up on leaves in
+  // `DATA` only what the general reader will store there again.
   ScanResult next_row(std::span<std::int32_t, kRowValues> DATA);
 
   // The number of lines before the row that `next_row` last began.
-  std::int64_t lines_before_row() const {
-    return sequential_ ? sequential_->lines_before_row() : row_first_line_;
-  }
+  std::int64_t lines_before_row() const { return row_first_line_; }
 
   // The values of the lines of one piece of the file.
   struct Piece {
@@ -51,13 +58,10 @@ class ParallelRowScanner {
   void start_batch();
   bool next_line();  // false at the end of the file
 
-  std::int64_t piece_bytes_;
-  std::unique_ptr<RawRowScanner> sequential_;  // for a file that is not a regular one
-  int fd_ = -1;
-  std::int64_t next_offset_ = 0;  // where the next batch begins
+  textio::PieceReader reader_;
+  std::int64_t next_piece_ = 0;  // the first piece of the next batch
   std::vector<Piece> current_, coming_;
   std::future<void> parsing_;
-  std::vector<std::vector<char>> buffers_;  // one per worker
 
   // The line being taken: piece, line within it, next value within the piece.
   std::size_t piece_ = 0, line_ = 0, value_ = 0;

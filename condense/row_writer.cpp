@@ -1,10 +1,8 @@
 #include "condense/row_writer.h"
 
+#include <algorithm>
 
-#include <cstring>
-
-#include "condense/units.h"
-#include "textio/io_error.h"
+#include "textio/int_field.h"
 
 namespace condense {
 
@@ -12,73 +10,27 @@ namespace {
 
 // About a megabyte of text per write: few system calls, little memory.
 constexpr std::size_t kRowsPerBlock = 288;
-
-// One "i5" field of a value that fits it: right-aligned digits, a minus sign
-// before a negative value.
-void lay_out_field(std::int32_t value, char* field) {
-  std::memcpy(field, "     ", 5);
-  std::uint32_t magnitude = value < 0 ? static_cast<std::uint32_t>(-value) : value;
-  char* digit = field + 5;
-  do {
-    *--digit = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--digit = '-';
-}
-
-// Every field that fits, laid out once: a row is then copies of table entries.
-constexpr std::int32_t kSmallestFitting = -9999;
-constexpr std::int32_t kLargestFitting = 99999;
-
-const std::vector<char>& fitting_fields() {
-  static const std::vector<char> fields = [] {
-    std::vector<char> table(static_cast<std::size_t>(kLargestFitting - kSmallestFitting + 1) * 5);
-    for (std::int32_t value = kSmallestFitting; value <= kLargestFitting; ++value) {
-      lay_out_field(value, table.data() + static_cast<std::size_t>(value - kSmallestFitting) * 5);
-    }
-    return table;
-  }();
-  return fields;
-}
+constexpr std::size_t kRowRecordBytes = kRowValues * 5 + 1;
 
 }  // namespace
 
-void format_row(std::span<const std::int32_t, kRowValues> row, char* out) {
-  const char* fields = fitting_fields().data();
-  for (const std::int32_t value : row) {
-    if (value < kSmallestFitting || value > kLargestFitting) {
-      std::memcpy(out, "*****", 5);  // too wide for its field
-    } else {
-      std::memcpy(out, fields + static_cast<std::size_t>(value - kSmallestFitting) * 5, 5);
-    }
-    out += 5;
-  }
-  *out = '\n';
-}
+RowWriter::RowWriter(textio::UnitOutput output) : output_(output) {}
 
-RowWriter::~RowWriter() {
-  if (thread_.joinable()) {
-    {
-      std::lock_guard lock(mutex_);
-      closing_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-  }
-}
+RowWriter::~RowWriter() { stop_thread(); }
 
-void RowWriter::open(textio::UnitOutput output) {
-  output_ = output;
-  filling_.resize(kRowsPerBlock * kRowValues);
-  sent_.resize(kRowsPerBlock * kRowValues);
-  text_.resize(kRowsPerBlock * kRowRecordBytes);
-  thread_ = std::thread(&RowWriter::write_blocks, this);
+void RowWriter::stop_thread() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
 }
 
 void RowWriter::put(std::span<const std::int32_t, kRowValues> row) {
-  std::memcpy(filling_.data() + filled_values_, row.data(), row.size_bytes());
-  filled_values_ += kRowValues;
-  if (filled_values_ == filling_.size()) send_block();
+  filling_.insert(filling_.end(), row.begin(), row.end());
+  if (filling_.size() == kRowsPerBlock * kRowValues) send_block();
 }
 
 void RowWriter::wait_until_idle(std::unique_lock<std::mutex>& lock) {
@@ -86,17 +38,18 @@ void RowWriter::wait_until_idle(std::unique_lock<std::mutex>& lock) {
   if (error_ != 0) {
     const int error = error_;
     lock.unlock();
-    textio::detail::report({textio::detail::Reason::system, error},
-                           textio::detail::Statement::write, kCondensedUnit);
+    output_->report(error);
   }
 }
 
 void RowWriter::send_block() {
+  // The writing thread starts with the first whole block: a file of fewer
+  // rows is written by the calling thread at the flush.
+  if (!thread_.joinable()) thread_ = std::thread(&RowWriter::write_blocks, this);
   std::unique_lock lock(mutex_);
   wait_until_idle(lock);
   filling_.swap(sent_);
-  sent_values_ = filled_values_;
-  filled_values_ = 0;
+  filling_.clear();
   block_sent_ = true;
   lock.unlock();
   changed_.notify_all();
@@ -104,7 +57,13 @@ void RowWriter::send_block() {
 
 void RowWriter::flush() {
   if (!output_) return;
-  if (filled_values_ > 0) send_block();
+  if (!thread_.joinable()) {
+    const int error = filling_.empty() ? 0 : write_block(filling_);
+    filling_.clear();
+    if (error != 0) output_->report(error);
+    return;
+  }
+  if (!filling_.empty()) send_block();
   std::unique_lock lock(mutex_);
   wait_until_idle(lock);
 }
@@ -112,12 +71,7 @@ void RowWriter::flush() {
 void RowWriter::close() {
   if (!output_) return;
   flush();
-  {
-    std::lock_guard lock(mutex_);
-    closing_ = true;
-  }
-  changed_.notify_all();
-  thread_.join();
+  stop_thread();
   output_.reset();
 }
 
@@ -128,7 +82,7 @@ void RowWriter::write_blocks() {
     if (!block_sent_) return;
     lock.unlock();
     // After a failure nothing more is written; the reading side reports it.
-    const int error = error_ == 0 ? write_block({sent_.data(), sent_values_}) : error_;
+    const int error = error_ == 0 ? write_block(sent_) : error_;
     lock.lock();
     error_ = error;
     block_sent_ = false;
@@ -137,13 +91,14 @@ void RowWriter::write_blocks() {
 }
 
 int RowWriter::write_block(std::span<const std::int32_t> rows) {
-  std::size_t length = 0;
-  for (std::size_t row = 0; row < rows.size(); row += kRowValues) {
-    format_row(std::span<const std::int32_t, kRowValues>(rows.data() + row, kRowValues),
-               text_.data() + length);
-    length += kRowRecordBytes;
+  const std::size_t count = rows.size() / kRowValues;
+  text_.resize(std::max(text_.size(), count * kRowRecordBytes));
+  for (std::size_t row = 0; row < count; ++row) {
+    char* record = text_.data() + row * kRowRecordBytes;
+    textio::lay_out_i5_run(rows.subspan(row * kRowValues, kRowValues), record);
+    record[kRowRecordBytes - 1] = '\n';
   }
-  return output_->append(text_.data(), length);
+  return output_->append(text_.data(), count * kRowRecordBytes);
 }
 
 }  // namespace condense

@@ -2,6 +2,8 @@
 // fields and a line end), exactly the bytes the text layer writes, without the
 // general format engine: rows are collected in blocks, and a second thread lays
 // each block out and writes it in one piece while the next block is read.
+// Rows are put, flushed and closed from one thread, the one that runs the
+// statements; the writing thread only appends to the unit's output.
 #pragma once
 
 #include <condition_variable>
@@ -10,7 +12,6 @@
 #include <mutex>
 #include <optional>
 #include <span>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,20 +20,13 @@
 
 namespace condense {
 
-inline constexpr std::size_t kRowRecordBytes = kRowValues * 5 + 1;
-
-// Lays one row record out at `out` (kRowRecordBytes characters).
-void format_row(std::span<const std::int32_t, kRowValues> row, char* out);
-
 class RowWriter {
  public:
-  RowWriter() = default;
+  // Writes to the unit's output.
+  explicit RowWriter(textio::UnitOutput output);
   RowWriter(const RowWriter&) = delete;
   RowWriter& operator=(const RowWriter&) = delete;
   ~RowWriter();
-
-  // Writes to the unit's output.
-  void open(textio::UnitOutput output);
 
   void put(std::span<const std::int32_t, kRowValues> row);
 
@@ -46,18 +40,17 @@ class RowWriter {
  private:
   void send_block();
   void wait_until_idle(std::unique_lock<std::mutex>& lock);
+  void stop_thread();
   void write_blocks();  // the writing thread
   int write_block(std::span<const std::int32_t> rows);
 
   std::optional<textio::UnitOutput> output_;
-  std::vector<char> text_;  // the writing thread's own
+  std::vector<char> text_;  // the writing thread's own, once it runs
   std::vector<std::int32_t> filling_;
-  std::size_t filled_values_ = 0;
 
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::int32_t> sent_;  // guarded: handed to the writing thread
-  std::size_t sent_values_ = 0;
   bool block_sent_ = false;
   bool closing_ = false;
   int error_ = 0;  // the first failed write's errno

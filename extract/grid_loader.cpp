@@ -11,7 +11,7 @@
 #include "extract/stages.h"
 #include "extract/units.h"
 #include "textio/textio.h"
-#include "textio/unit_file.h"
+#include "textio/record_source.h"
 
 namespace terravex {
 
@@ -81,11 +81,10 @@ void lay_out_idata(State& s) {
 }  // namespace
 
 void grid_loader(State& s) {
-  if (const auto file = textio::unit_file(kInputUnit)) {
+  if (const auto records = textio::RecordSource::of_unit(kInputUnit)) {
     lay_out_idata(s);
-    const LoadWindow window{s.MSKIP,  s.YRNUM,  s.LTSKP1, s.LTSKP2, s.SPLIT,
-                            s.LNSKP1, s.LNSKP2, s.LNSKP3, s.LNSKP4};
-    if (load_window_fast(file->fd, file->next_record, window, s.IDATA)) {
+    const LoadWindow window{s.MSKIP, s.YRNUM, s.LTSKP1, s.LTSKP2, s.row_fields};
+    if (load_window_fast(*records, window, s.IDATA)) {
       s.NUMGRID = 0;
       textio::close(kInputUnit);
       return;

@@ -1,23 +1,20 @@
 #include "extract/grid_loader_fast.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <cstring>
+#include <limits>
 #include <span>
 #include <vector>
 
+#include "textio/int_field.h"
 #include "textio/parallel_for.h"
-#include "textio/unit_file.h"
+#include "textio/record_rules.h"
 
 namespace terravex {
 
 namespace {
 
-using textio::parallel_for;
-using textio::worker_count;
+using Tail = textio::RecordPiece::Tail;
 
 constexpr std::int64_t kChunksPerRound = 128;  // chunks searched between two conversions
 constexpr std::int64_t kCondensedRecordBytes = 3602;
@@ -26,32 +23,7 @@ constexpr std::int64_t kCondensedRecordBytes = 3602;
 constexpr std::int64_t kMaxLineBytes = 256;
 constexpr std::int64_t kRecordsPerMonth = 360;
 constexpr std::int64_t kRecordsPerYear = 12 * kRecordsPerMonth;
-constexpr std::int64_t kFieldWidth = 5;
-constexpr std::int32_t kColumns = 720;
-
-
-// One "i5" field as the plain read takes it: blanks anywhere are ignored, then
-// an optional sign and digits; all blanks, or a sign alone, is 0. False for
-// anything else (a comma too: it would move the fields after it).
-bool convert_field(const char* field, std::int32_t& value) {
-  std::int32_t magnitude = 0;
-  bool negative = false;
-  bool signed_or_digit = false;
-  for (std::int64_t i = 0; i < kFieldWidth; ++i) {
-    const char c = field[i];
-    if (c == ' ') continue;
-    if (c >= '0' && c <= '9') {
-      magnitude = magnitude * 10 + (c - '0');
-    } else if ((c == '-' || c == '+') && !signed_or_digit) {
-      negative = c == '-';
-    } else {
-      return false;
-    }
-    signed_or_digit = true;
-  }
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
+constexpr std::int64_t kFieldWidth = RowLayout::kFieldWidth;
 
 // A wanted record: where it begins, its length up to the line end, and the
 // grid cell of IDATA it fills.
@@ -63,89 +35,71 @@ struct WantedRecord {
 
 class FastLoad {
  public:
-  FastLoad(int fd, std::int64_t start, const LoadWindow& w, GridStore& idata,
+  FastLoad(const textio::RecordSource& records, const LoadWindow& w, GridStore& idata,
            std::int64_t chunk_bytes)
-      : fd_(fd),
-        next_record_begin_(start),
+      : reader_(records, chunk_bytes),
         window_(w),
         idata_(idata),
-        chunk_bytes_(chunk_bytes),
-        chunk_(static_cast<std::size_t>(chunk_bytes)),
-        max_line_ends_(chunk_ / static_cast<std::size_t>(kMaxLineBytes) + 1) {
+        max_line_ends_(static_cast<std::size_t>(chunk_bytes / kMaxLineBytes + 1)),
+        buffers_(reader_.workers()) {
     needed_ = std::int64_t{w.skip_records} + kRecordsPerYear * w.years;
-    run1_ = std::max(0, w.last_col - w.first_col + 1);
-    run2_ = w.wrapped ? std::max(0, w.last_col2 - w.first_col2 + 1) : 0;
-    const std::int32_t last_column = run2_ > 0 ? w.last_col2 : w.last_col;
-    field_bytes_ = kFieldWidth * last_column;
-    workers_ = worker_count();
-    buffers_.resize(workers_);
-    for (auto& buffer : buffers_) buffer.resize(chunk_);
+    const std::size_t runs = w.fields.run_count;
+    field_bytes_ = w.fields.runs[runs - 1].end();
   }
 
   bool run() {
-    const std::int64_t start = next_record_begin_;
-    std::int64_t offset = start;
+    const std::int64_t start = reader_.source().start();
+    std::int64_t next_record_begin = start;
+    std::int64_t chunk = 0;
     while (records_ < needed_) {
       // Enough chunks for the records still wanted, at the record length seen
       // so far, so that little is read beyond the last of them.
       const std::int64_t record_bytes =
-          records_ > 0 ? (next_record_begin_ - start) / records_ + 1 : kCondensedRecordBytes;
+          records_ > 0 ? (next_record_begin - start) / records_ + 1 : kCondensedRecordBytes;
       const std::int64_t bytes = (needed_ - records_) * record_bytes;
-      const std::size_t chunks =
-          static_cast<std::size_t>(std::clamp<std::int64_t>(bytes / chunk_bytes_ + 1, 1, kChunksPerRound));
-      if (!index_round(offset, chunks)) return false;
+      const std::size_t chunks = static_cast<std::size_t>(
+          std::clamp<std::int64_t>(bytes / reader_.piece_size() + 1, 1, kChunksPerRound));
+      if (!index_round(chunk, chunks, next_record_begin)) return false;
       if (!convert_round()) return false;
       if (at_end_) break;
-      offset += static_cast<std::int64_t>(chunks * chunk_);
+      chunk += static_cast<std::int64_t>(chunks);
     }
     return records_ >= needed_;
   }
 
  private:
   struct Chunk {
-    std::vector<std::uint32_t> line_ends;  // offsets of LF within the chunk
-    std::int64_t size = 0;
-    bool failed = false;  // unreadable, or too many line ends
+    std::int64_t offset = 0;               // of its first record
+    std::vector<std::uint32_t> line_ends;  // of the records that begin in it
+    Tail tail = Tail::more;
+    bool too_many = false;
   };
 
-  // Finds the line ends of the next chunks in parallel.
-  bool index_round(std::int64_t offset, std::size_t count) {
+  // Finds the records of the next chunks in parallel, then numbers them in
+  // file order and notes the wanted ones.
+  bool index_round(std::int64_t first, std::size_t count, std::int64_t& next_record_begin) {
     chunks_.resize(count);
-    parallel_for(workers_, count, [&](unsigned worker, std::size_t n) {
+    reader_.read(first, count, [&](std::size_t n, const textio::RecordPiece& piece) {
       Chunk& chunk = chunks_[n];
-      chunk.line_ends.clear();
-      chunk.failed = false;
-      char* buffer = buffers_[worker].data();
-      const std::int64_t at = offset + static_cast<std::int64_t>(n * chunk_);
-      chunk.size = textio::read_at(fd_, buffer, static_cast<std::int64_t>(chunk_), at);
-      if (chunk.size < 0) {
-        chunk.failed = true;
-        return;
-      }
-      const char* end = buffer + chunk.size;
-      for (const char* p = buffer; p < end; ++p) {
-        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        if (p == nullptr) break;
-        if (chunk.line_ends.size() == max_line_ends_) {
-          chunk.failed = true;
-          return;
-        }
-        chunk.line_ends.push_back(static_cast<std::uint32_t>(p - buffer));
-      }
+      chunk.offset = piece.offset;
+      chunk.tail = piece.tail;
+      chunk.too_many = piece.count() > max_line_ends_;
+      chunk.line_ends.assign(piece.line_ends.begin(),
+                             chunk.too_many ? piece.line_ends.begin() : piece.line_ends.end());
     });
-    // Numbers the records in file order and notes the wanted ones.
     wanted_.clear();
     for (std::size_t n = 0; n < count && records_ < needed_; ++n) {
       const Chunk& chunk = chunks_[n];
-      if (chunk.failed) return false;
-      const std::int64_t chunk_begin = offset + static_cast<std::int64_t>(n * chunk_);
+      if (chunk.too_many || chunk.tail == Tail::too_long || chunk.tail == Tail::unreadable) {
+        return false;
+      }
       for (const std::uint32_t line_end : chunk.line_ends) {
         if (records_ >= needed_) break;
-        const std::int64_t end = chunk_begin + line_end;
-        note_record(next_record_begin_, end - next_record_begin_);
-        next_record_begin_ = end + 1;
+        const std::int64_t end = chunk.offset + line_end;
+        note_record(next_record_begin, end - next_record_begin);
+        next_record_begin = end + 1;
       }
-      if (chunk.size < chunk_bytes_) {
+      if (chunk.tail != Tail::more) {
         at_end_ = true;
         break;
       }
@@ -173,27 +127,27 @@ class FastLoad {
     for (std::size_t n = 0; n < wanted_.size(); ++n) {
       const WantedRecord& r = wanted_[n];
       const bool follows = n > 0 && wanted_[n - 1].begin + wanted_[n - 1].length + 1 == r.begin;
-      if (n == 0 || !follows ||
-          r.begin + bytes_needed(r) - group_begin > chunk_bytes_) {
+      if (n == 0 || !follows || r.begin + bytes_needed(r) - group_begin > reader_.piece_size()) {
         group_starts.push_back(n);
         group_begin = r.begin;
       }
     }
     group_starts.push_back(wanted_.size());
     std::atomic<bool> declined{false};
-    parallel_for(workers_, group_starts.size() - 1, [&](unsigned worker, std::size_t g) {
+    textio::parallel_for(reader_.workers(), group_starts.size() - 1, [&](unsigned worker, std::size_t g) {
       if (declined) return;
       const std::span<const WantedRecord> group(wanted_.data() + group_starts[g],
                                                 group_starts[g + 1] - group_starts[g]);
       const std::int64_t begin = group.front().begin;
       const std::int64_t size = group.back().begin + bytes_needed(group.back()) - begin;
-      char* buffer = buffers_[worker].data();
-      if (textio::read_at(fd_, buffer, size, begin) != size) {
+      std::vector<char>& buffer = buffers_[worker];
+      buffer.resize(std::max(buffer.size(), static_cast<std::size_t>(size)));
+      if (reader_.source().read(buffer.data(), size, begin) != size) {
         declined = true;
         return;
       }
       for (const WantedRecord& r : group) {
-        if (!convert_record(buffer + (r.begin - begin), r)) {
+        if (!convert_record(buffer.data() + (r.begin - begin), r)) {
           declined = true;
           return;
         }
@@ -206,59 +160,47 @@ class FastLoad {
   std::int64_t bytes_needed(const WantedRecord& r) const { return std::min(r.length, field_bytes_); }
 
   bool convert_record(const char* bytes, const WantedRecord& r) {
-    std::int64_t length = std::min(r.length, field_bytes_);
-    // The CR of a CR LF line end; any other CR or a TAB would move the columns.
-    if (length == r.length && length > 0 && bytes[length - 1] == '\r') --length;
-    if (std::memchr(bytes, '\r', static_cast<std::size_t>(length)) != nullptr ||
-        std::memchr(bytes, '\t', static_cast<std::size_t>(length)) != nullptr) {
-      return false;
+    const std::int64_t length = bytes_needed(r);
+    // Columns count in the record as the unit takes it in.
+    const auto text =
+        textio::unchanged_record({bytes, static_cast<std::size_t>(length)}, length == r.length);
+    if (!text) return false;
+    for (std::size_t which = 0; which < window_.fields.run_count; ++which) {
+      if (!convert_run(*text, window_.fields.runs[which],
+                       idata_.run(r.I, r.P, r.J, static_cast<int>(which)))) {
+        return false;
+      }
     }
-    const std::string_view text(bytes, static_cast<std::size_t>(length));
-    return convert_run(text, window_.first_col, idata_.run(r.I, r.P, r.J, 0)) &&
-           (run2_ == 0 || convert_run(text, window_.first_col2, idata_.run(r.I, r.P, r.J, 1)));
+    return true;
   }
 
-  static bool convert_run(std::string_view text, std::int32_t first_column,
+  // A record that ends early reads as if filled with blanks: a field cut
+  // short, or past the end, is scanned as far as it goes.
+  static bool convert_run(std::string_view text, const RowLayout::Run& run,
                           std::span<std::int16_t> target) {
-    const std::int64_t begin = kFieldWidth * (first_column - 1);
-    const std::int64_t length = static_cast<std::int64_t>(text.size());
-    const std::int64_t whole = std::clamp<std::int64_t>((length - begin) / kFieldWidth, 0,
-                                                        static_cast<std::int64_t>(target.size()));
-    const char* field = whole > 0 ? text.data() + begin : text.data();
-    for (std::int64_t n = 0; n < whole; ++n, field += kFieldWidth) {
-      if (!store(field, target[static_cast<std::size_t>(n)])) return false;
-    }
-    // A record that ends early reads as if filled with blanks.
-    for (std::int64_t n = whole; n < static_cast<std::int64_t>(target.size()); ++n) {
-      char padded[kFieldWidth];
-      const std::int64_t at = begin + n * kFieldWidth;
-      const std::int64_t present = std::clamp<std::int64_t>(length - at, 0, kFieldWidth);
-      std::memset(padded, ' ', sizeof padded);
-      if (present > 0) std::memcpy(padded, text.data() + at, static_cast<std::size_t>(present));
-      if (!store(padded, target[static_cast<std::size_t>(n)])) return false;
+    if (target.size() != static_cast<std::size_t>(run.fields)) return false;
+    std::size_t at = static_cast<std::size_t>(run.offset());
+    for (std::int16_t& element : target) {
+      const std::string_view field = at < text.size() ? text.substr(at, kFieldWidth) : std::string_view();
+      std::int64_t value = 0;
+      if (textio::scan_int_field(field, value) != textio::IntScan::ok ||
+          value < std::numeric_limits<std::int16_t>::min() ||
+          value > std::numeric_limits<std::int16_t>::max()) {
+        return false;
+      }
+      element = static_cast<std::int16_t>(value);
+      at += kFieldWidth;
     }
     return true;
   }
 
-  static bool store(const char* field, std::int16_t& element) {
-    std::int32_t value = 0;
-    if (!convert_field(field, value) || value < INT16_MIN || value > INT16_MAX) return false;
-    element = static_cast<std::int16_t>(value);
-    return true;
-  }
-
-  int fd_;
-  std::int64_t next_record_begin_;
+  textio::PieceReader reader_;
   const LoadWindow& window_;
   GridStore& idata_;
-  const std::int64_t chunk_bytes_;  // bytes read at once by one thread
-  const std::size_t chunk_;
   const std::size_t max_line_ends_;
   std::int64_t needed_ = 0;
-  std::int32_t run1_ = 0, run2_ = 0;
   std::int64_t field_bytes_ = 0;
-  unsigned workers_ = 1;
-  std::vector<std::vector<char>> buffers_;
+  std::vector<std::vector<char>> buffers_;  // one per worker, for the conversion
   std::vector<Chunk> chunks_;
   std::vector<WantedRecord> wanted_;
   std::int64_t records_ = 0;
@@ -266,26 +208,34 @@ class FastLoad {
 };
 
 // The shapes of window the plain reader takes in the way converted here: rows
-// that add up to 360 records a month, and column runs within the row record
-// that the row read format reads in the order of IDATA.
+// that add up to 360 records a month, and column runs within the row record,
+// in the order of IDATA, that hold a field each; a second run follows one
+// that starts the record, as the row read format reads them.
 bool plain_window(const LoadWindow& w) {
   if (w.skip_records < 0 || w.years < 1) return false;
   if (w.first_row < 1 || w.last_row > 360 || w.last_row < w.first_row - 1) return false;
   if (w.last_row < w.first_row) return true;  // no region read at all
-  if (w.first_col < 1 || w.last_col < w.first_col || w.last_col > kColumns) return false;
-  if (!w.wrapped) return true;
-  return w.first_col == 1 && w.last_col < w.first_col2 && w.first_col2 <= w.last_col2 &&
-         w.last_col2 == kColumns;
+  if (w.fields.run_count == 2 && w.fields.runs[0].first_column != 1) return false;
+  std::int64_t column = 1;
+  for (std::size_t which = 0; which < w.fields.run_count; ++which) {
+    const RowLayout::Run& run = w.fields.runs[which];
+    if (run.first_column < column || run.fields < 1 ||
+        run.first_column + run.fields - 1 > RowLayout::kColumns) {
+      return false;
+    }
+    column = run.first_column + run.fields;
+  }
+  return true;
 }
 
 }  // namespace
 
-bool load_window_fast(int fd, std::int64_t start, const LoadWindow& window, GridStore& idata,
-                      std::int64_t chunk_bytes) {
+bool load_window_fast(const textio::RecordSource& records, const LoadWindow& window,
+                      GridStore& idata, std::int64_t chunk_bytes) {
   // A chunk must hold the wanted fields of a record.
-  if (fd < 0 || start < 0 || chunk_bytes < 4096 || !plain_window(window)) return false;
+  if (chunk_bytes < 4096 || !plain_window(window)) return false;
   try {
-    return FastLoad(fd, start, window, idata, chunk_bytes).run();
+    return FastLoad(records, window, idata, chunk_bytes).run();
   } catch (const std::bad_alloc&) {
     return false;
   }

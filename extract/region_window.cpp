@@ -102,33 +102,40 @@ Window find_window(const RegionBounds& bounds) {
 namespace {
 
 // Writes `value` right-aligned into the five characters from `position` (1-based).
-void put_count(std::string& format, int position, std::int32_t value) {
+void put_count(std::string& format, int position, std::int64_t value) {
   textio::write_internal(std::span<char>(format.data() + position - 1, 5), "(i5)",
-                         {static_cast<std::int64_t>(value)});
+                         {value});
 }
 
 }  // namespace
 
+RowLayout row_layout(const Window& w) {
+  RowLayout layout;
+  layout.runs[0] = {w.LNSKP1, w.NLON};
+  if (w.SPLIT) {
+    layout.runs[1] = {w.LNSKP3, w.NLON2};
+    layout.run_count = 2;
+  }
+  return layout;
+}
+
 std::string row_read_format(const Window& w) {
+  const RowLayout layout = row_layout(w);
+  const RowLayout::Run& first = layout.runs[0];
   std::string format;
-  if (!w.SPLIT) {
-    if (w.LNSKP1 > 1) {
-      format = textio::fixed("(     x,     i5)", 65);
-      put_count(format, 2, 5 * (w.LNSKP1 - 1));
-      put_count(format, 9, w.NLON);
-    } else {
-      format = textio::fixed("(            i5)", 65);
-      put_count(format, 9, w.NLON);
-    }
-  } else if (w.NLON + w.NLON2 < 720) {
-    format = textio::fixed("(     i5,     x,     i5)", 65);
-    put_count(format, 2, w.NLON);
-    put_count(format, 10, 5 * (720 - w.NLON - w.NLON2));
-    put_count(format, 17, w.NLON2);
+  if (layout.run_count == 1) {
+    const std::int64_t skip = first.offset();
+    format = textio::fixed(skip > 0 ? "(     x,     i5)" : "(            i5)", 65);
+    if (skip > 0) put_count(format, 2, skip);
+    put_count(format, 9, first.fields);
   } else {
-    format = textio::fixed("(     i5,            i5)", 65);
-    put_count(format, 2, w.NLON);
-    put_count(format, 17, w.NLON2);
+    // A wrapped region's first run starts the record.
+    const RowLayout::Run& second = layout.runs[1];
+    const std::int64_t gap = second.offset() - first.end();
+    format = textio::fixed(gap > 0 ? "(     i5,     x,     i5)" : "(     i5,            i5)", 65);
+    put_count(format, 2, first.fields);
+    if (gap > 0) put_count(format, 10, gap);
+    put_count(format, 17, second.fields);
   }
   return format;
 }
@@ -159,6 +166,7 @@ void region_window(State& s) {
   textio::write(textio::kConsole, "(1x,'nlat= ',i4)", {static_cast<std::int64_t>(s.NLAT)});
 
   s.RFMT2 = row_read_format(w);
+  s.row_fields = row_layout(w);
 }
 
 }  // namespace terravex

@@ -28,6 +28,24 @@ std::array<float, 720> column_centres();
 // within 1..720 and, when wrapped, two non-empty runs that do not overlap.
 Window find_window(const RegionBounds& bounds);
 
+// Where a row record holds the region's fields: one run of I5 fields, or two
+// for a wrapped region. The row read format is written from it, and the grid
+// loader's fast path takes the same fields by their byte offsets.
+struct RowLayout {
+  static constexpr std::int32_t kFieldWidth = 5;
+  static constexpr std::int32_t kColumns = 720;
+  struct Run {
+    std::int32_t first_column = 1;
+    std::int32_t fields = 0;
+    std::int64_t offset() const { return std::int64_t{kFieldWidth} * (first_column - 1); }
+    std::int64_t end() const { return offset() + std::int64_t{kFieldWidth} * fields; }
+  };
+  std::array<Run, 2> runs{};
+  std::size_t run_count = 1;
+};
+
+RowLayout row_layout(const Window& window);
+
 // The 65-character row read format for the runs of `window`.
 std::string row_read_format(const Window& window);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "extract/grid_store.h"
+#include "extract/region_window.h"
 
 namespace terravex {
 
@@ -46,6 +47,7 @@ struct State {
   std::int32_t NLON = 0, NLON2 = 0, NCELL = 0;
   bool SPLIT = false;
   std::string RFMT2 = std::string(65, ' ');
+  RowLayout row_fields;  // the fields RFMT2 reads, by their columns
 
   // Thinning, cell output and F-test.
   std::int32_t STEP = 0;

@@ -1,15 +1,15 @@
 // The condenser's row copy over any raw data file: the fast scanner (with the
 // general reader taking over where it gives up) must leave exactly what the
-// plain free-form copy leaves: the same condensed file, row count, smallest
-// and largest value and row values, and the same way of ending (a normal
-// end, or the report after the same rows).
+// plain free-form copy leaves: the same condensed records, row count,
+// smallest and largest value and row values, and the same way of ending (a
+// normal end, or the report after the same rows). The raw file lives in
+// memory; the condensed records go to a pipe, which the unit writes directly
+// as it writes any file that is not a regular one.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -21,6 +21,10 @@
 
 namespace {
 
+// A pipe holds every record of a raw file up to this size, so that no write
+// waits for a reader.
+constexpr std::size_t kLargestRaw = std::size_t{256} << 10;
+
 struct Outcome {
   std::optional<int> ended;  // the status, when the copy ended the run
   condense::FileSummary summary;
@@ -28,62 +32,53 @@ struct Outcome {
   std::string condensed;
 };
 
-const std::string& scratch_dir();
+class RecordPipe {
+ public:
+  RecordPipe() {
+    FUZZ_CHECK(::pipe2(ends_, O_CLOEXEC | O_NONBLOCK) == 0);
+    FUZZ_CHECK(::fcntl(ends_[1], F_SETPIPE_SZ, 1 << 20) >= 1 << 20);
+  }
+  std::string path() const { return "/proc/self/fd/" + std::to_string(ends_[1]); }
+  std::string take() {
+    std::string text;
+    char buffer[1 << 16];
+    for (ssize_t got; (got = ::read(ends_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    return text;
+  }
 
-void remove_scratch_dir() {
-  ::unlink((scratch_dir() + "/fast.new").c_str());
-  ::unlink((scratch_dir() + "/plain.new").c_str());
-  ::rmdir(scratch_dir().c_str());
-}
-
-// Where both copies write their condensed files; removed when the run ends.
-const std::string& scratch_dir() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/fuzz-raw-rows-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    FUZZ_CHECK(made != nullptr);
-    return std::string(made);
-  }();
-  static const bool cleanup = std::atexit(remove_scratch_dir) == 0;
-  (void)cleanup;
-  return dir;
-}
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+ private:
+  int ends_[2];
+};
 
 template <typename Copy>
-Outcome copy_with(const std::string& raw, const std::string& condensed, Copy copy) {
+Outcome copy_with(const std::string& raw, RecordPipe& condensed, Copy copy) {
   Outcome outcome;
-  ::unlink(condensed.c_str());
   try {
     textio::open_read(condense::kRawUnit, raw);
-    textio::open_unknown(condense::kCondensedUnit, condensed);
+    textio::open_unknown(condense::kCondensedUnit, condensed.path());
     copy(std::span<std::int32_t, condense::kRowValues>(outcome.DATA), outcome.summary);
     textio::close(condense::kRawUnit);
     textio::close(condense::kCondensedUnit);
   } catch (const fuzz::ProgramEnded& ended) {
     outcome.ended = ended.status;
   }
-  outcome.condensed = contents(condensed);
+  outcome.condensed = condensed.take();
   return outcome;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > kLargestRaw) return 0;
   fuzz::keep_process_alive();
   static fuzz::MemoryFile raw;
+  static RecordPipe condensed;
   raw.fill(std::string_view(reinterpret_cast<const char*>(data), size));
-  const std::string fast_name = scratch_dir() + "/fast.new";
-  const std::string plain_name = scratch_dir() + "/plain.new";
 
-  const Outcome fast = copy_with(raw.path(), fast_name, [&](auto DATA, auto& summary) {
-    condense::copy_rows(raw.path(), DATA, summary);
+  const Outcome fast = copy_with(raw.path(), condensed, [](auto DATA, auto& summary) {
+    condense::copy_rows(DATA, summary);
   });
-  const Outcome plain = copy_with(raw.path(), plain_name, [](auto DATA, auto& summary) {
+  const Outcome plain = copy_with(raw.path(), condensed, [](auto DATA, auto& summary) {
     condense::copy_rows_plain(DATA, summary);
   });
 

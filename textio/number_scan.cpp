@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "textio/int_field.h"
 #include "textio/io_error.h"
 
 namespace textio::detail {
@@ -22,26 +23,16 @@ std::size_t skip_blanks(std::string_view text, std::size_t at) {
 }  // namespace
 
 std::int64_t scan_integer(std::string_view text) {
-  std::size_t at = skip_blanks(text, 0);
-  bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-    negative = text[at] == '-';
-    at = skip_blanks(text, at + 1);
-  }
-  // Accumulate as a negative number so that the most negative value fits too.
-  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
   std::int64_t value = 0;
-  for (; at < text.size(); ++at) {
-    char c = text[at];
-    if (c == ' ') continue;
-    if (!is_digit(c)) fail(Reason::illegal_character);
-    int digit = c - '0';
-    if (value < (kMin + digit) / 10) fail(Reason::integer_overflow);
-    value = value * 10 - digit;
+  switch (scan_int_field(text, value)) {
+    case IntScan::ok:
+      break;
+    case IntScan::illegal_character:
+      fail(Reason::illegal_character);
+    case IntScan::overflow:
+      fail(Reason::integer_overflow);
   }
-  if (negative) return value;
-  if (value == kMin) fail(Reason::integer_overflow);
-  return -value;
+  return value;
 }
 
 template <typename Int>

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,7 +30,7 @@ int retried(Call call) {
 }  // namespace
 
 Hooks system_hooks() {
-  return Hooks{sys_open, ::read, ::write, ::ftruncate, ::close, sys_rename};
+  return Hooks{sys_open, ::read, ::pread, ::write, ::ftruncate, ::close, sys_rename};
 }
 
 Hooks hooks = system_hooks();
@@ -53,7 +54,7 @@ ssize_t read_some(int fd, char* buffer, std::size_t count) {
 std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offset) {
   std::int64_t got = 0;
   while (got < size) {
-    const ssize_t n = ::pread(fd, buffer + got, static_cast<std::size_t>(size - got),
+    const ssize_t n = hooks.pread(fd, buffer + got, static_cast<std::size_t>(size - got),
                               static_cast<off_t>(offset + got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -errno;
@@ -92,6 +93,11 @@ int status(int fd, struct stat& info) { return ::fstat(fd, &info) == 0 ? 0 : -er
 bool is_regular(int fd) {
   struct stat info {};
   return status(fd, info) == 0 && S_ISREG(info.st_mode);
+}
+
+int open_memory_file() {
+  const int fd = ::memfd_create("textio", MFD_CLOEXEC);
+  return fd >= 0 ? fd : -errno;
 }
 
 int open_unnamed(const std::string& directory, mode_t mode) {

@@ -18,6 +18,7 @@ namespace textio::os {
 struct Hooks {
   int (*open)(const char* path, int flags, mode_t mode);
   ssize_t (*read)(int fd, void* buffer, std::size_t count);
+  ssize_t (*pread)(int fd, void* buffer, std::size_t count, off_t offset);
   ssize_t (*write)(int fd, const void* buffer, std::size_t count);
   int (*ftruncate)(int fd, off_t length);
   int (*close)(int fd);
@@ -43,6 +44,10 @@ int close_file(int fd);
 int status(int fd, struct stat& info);
 // True when the descriptor is a regular file.
 bool is_regular(int fd);
+// A regular file that lives in memory only and has no name, for reading and
+// writing; the descriptor, or -errno. Tests and fuzz targets keep their
+// files here, so that they touch no disk.
+int open_memory_file();
 
 // --- Replacing a file (see replaced_file.h) ---
 

@@ -4,6 +4,7 @@
 
 #include "textio/io_error.h"
 #include "textio/os_file.h"
+#include "textio/record_rules.h"
 
 namespace textio::detail {
 
@@ -69,11 +70,7 @@ bool RecordReader::skip() {
 }
 
 std::string_view RecordReader::clean(std::string_view raw) {
-  // Two memchr passes are far quicker than a per-character test on long records.
-  if (raw.empty() || (std::memchr(raw.data(), '\r', raw.size()) == nullptr &&
-                      std::memchr(raw.data(), '\t', raw.size()) == nullptr)) {
-    return raw;
-  }
+  if (!changed_when_taken(raw)) return raw;
   line_.clear();
   std::size_t column = 0;
   for (char c : raw) {

@@ -36,6 +36,10 @@ int UnitOutput::append(const char* data, std::size_t size) const {
   return error < 0 ? -error : 0;
 }
 
+void UnitOutput::report(int error) const {
+  detail::report({detail::Reason::system, error}, detail::Statement::write, connection_->unit);
+}
+
 std::optional<UnitOutput> unit_output(int unit) {
   detail::Connection* c = file_connection(unit);
   if (c == nullptr || !c->writable) return std::nullopt;

@@ -29,7 +29,8 @@ struct UnitFile {
 std::optional<UnitFile> unit_file(int unit);
 
 // Reads up to `size` bytes of `fd` at `offset`, from any thread; fewer only at
-// the end of the file. -1 when the file cannot be read there.
+// the end of the file. -1 when the file cannot be read there. (RecordSource
+// reads so too, and gives the errno.)
 std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offset);
 
 class UnitOutput {
@@ -39,6 +40,10 @@ class UnitOutput {
   // failed write (the report is the caller's to make). Safe from one thread
   // at a time, while no statement runs on the unit.
   int append(const char* data, std::size_t size) const;
+  // Ends the run with the report of a write on the unit that failed with
+  // `error`, as a write statement's failure does. From the thread that runs
+  // the statements.
+  [[noreturn]] void report(int error) const;
 
  private:
   detail::Connection* connection_;

@@ -16,8 +16,9 @@
 #include "condense/fast_copy.h"
 #include "condense/file_summary.h"
 #include "condense/plain_copy.h"
-#include "condense/raw_row_scanner.h"
+#include "condense/parallel_row_scanner.h"
 #include "condense/units.h"
+#include "textio/os_file.h"
 #include "textio/textio.h"
 #include "textio_test_support.h"
 
@@ -27,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using textio_test::read_file;
 using textio_test::write_file;
+using textio_test::reading_at_refused;
+using textio_test::reading_refused;
+using textio_test::writing_refused;
 
 // Values that exercise every kind of "i5" field: blanks, signs, the widest
 // that fit and the narrowest that do not.
@@ -69,7 +73,7 @@ struct Outcome {
 
 // Runs one copy in a child process, as the program would: the report of a
 // failure ends the process, so the parent only compares what is left.
-Outcome run_copy(const fs::path& dir, bool fast) {
+Outcome run_copy(const fs::path& dir, bool fast, void (*fault)() = nullptr) {
   const std::string tag = fast ? "fast" : "plain";
   const fs::path raw = dir / "raw.dat";
   const fs::path condensed = dir / (tag + ".new");
@@ -80,6 +84,7 @@ Outcome run_copy(const fs::path& dir, bool fast) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
+    if (fault != nullptr) fault();
     const int fd = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(fd, 2);
     std::array<std::int32_t, kRowValues> DATA;
@@ -88,7 +93,7 @@ Outcome run_copy(const fs::path& dir, bool fast) {
     textio::open_read(kRawUnit, raw.string());
     textio::open_unknown(kCondensedUnit, condensed.string());
     if (fast) {
-      copy_rows(raw.string(), DATA, counts);
+      copy_rows(DATA, counts);
     } else {
       copy_rows_plain(DATA, counts);
     }
@@ -112,12 +117,15 @@ Outcome run_copy(const fs::path& dir, bool fast) {
 
 // Whether the fast scanner reads the file to its end without help.
 bool scanner_takes_whole(const fs::path& raw) {
-  RawRowScanner scanner;
-  EXPECT_TRUE(scanner.open(raw.string()));
-  std::array<std::int32_t, kRowValues> DATA{};
+  textio::open_read(kRawUnit, raw.string());
   ScanResult result;
-  while ((result = scanner.next_row(DATA)) == ScanResult::row) {
+  {
+    ParallelRowScanner scanner(*textio::RecordSource::of_unit(kRawUnit));
+    std::array<std::int32_t, kRowValues> DATA{};
+    while ((result = scanner.next_row(DATA)) == ScanResult::row) {
+    }
   }
+  textio::close(kRawUnit);
   return result == ScanResult::end;
 }
 
@@ -193,6 +201,68 @@ TEST_P(CondenseFastCopyTest, MatchesThePlainCopy) {
 
 INSTANTIATE_TEST_SUITE_P(RawInputs, CondenseFastCopyTest, ::testing::ValuesIn(cases()),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// Faults of the system, injected through the OS seam for every file (the
+// console and the report still go out): the fast copy must end exactly as the
+// plain one does, with the report and the old condensed file kept.
+std::int64_t written_before_full = 0;  // bytes the disk still takes
+
+ssize_t disk_fills_up(int fd, const void* data, std::size_t count) {
+  if (fd <= 2) return ::write(fd, data, count);
+  if (written_before_full <= 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const ssize_t put = ::write(fd, data, std::min<std::size_t>(count, written_before_full));
+  if (put > 0) written_before_full -= put;
+  return put;
+}
+
+struct Fault {
+  const char* name;
+  void (*inject)();
+  int rows;  // of ten values a line; more than 288 fill a block of the writer
+  const char* message;
+};
+
+const Fault kFaults[] = {
+    {"disk full at the first block", [] { textio::os::hooks.write = disk_fills_up; }, 400,
+     "No space left on device"},
+    {"disk full after several blocks",
+     [] {
+       written_before_full = std::int64_t{3} << 20;
+       textio::os::hooks.write = disk_fills_up;
+     },
+     1500, "No space left on device"},
+    {"condensed file refuses writing", [] { textio::os::hooks.write = writing_refused; }, 400,
+     "Permission denied"},
+    {"raw file refuses reading",
+     [] {
+       textio::os::hooks.read = reading_refused;
+       textio::os::hooks.pread = reading_at_refused;
+     },
+     400, "Permission denied"},
+};
+
+TEST(CondenseFastCopyFaults, EndsAsThePlainCopyDoes) {
+  for (const Fault& fault : kFaults) {
+    SCOPED_TRACE(fault.name);
+    const fs::path dir = fs::temp_directory_path() /
+                         ("condense_fast_copy_faults_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    write_file(dir / "raw.dat", rows_text(fault.rows, 10));
+    const Outcome plain = run_copy(dir, false, fault.inject);
+    const Outcome fast = run_copy(dir, true, fault.inject);
+    EXPECT_NE(plain.status, 0);
+    EXPECT_NE(plain.report.find(fault.message), std::string::npos) << plain.report;
+    EXPECT_EQ(plain.condensed, std::string(9000, 'x') + "\n");
+    EXPECT_EQ(fast.status, plain.status);
+    EXPECT_EQ(fast.report, plain.report);
+    EXPECT_TRUE(fast.condensed == plain.condensed) << fast.condensed.size() << " bytes";
+    fs::remove_all(dir);
+  }
+}
 
 }  // namespace
 }  // namespace condense

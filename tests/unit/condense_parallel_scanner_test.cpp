@@ -1,5 +1,6 @@
-// The parallel row scanner against the plain one: on the same raw file both
-// must give the same results row by row, leave the same values in DATA and
+// The parallel row scanner in small pieces against the same scanner on one
+// thread in pieces larger than the file: on the same raw file both must give
+// the same results row by row, leave the same values in DATA and
 // count the same lines before each row, also where they hand the input over
 // to the general reader and where the file ends.
 #include <unistd.h>
@@ -13,7 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "condense/parallel_row_scanner.h"
-#include "condense/raw_row_scanner.h"
+#include "condense/units.h"
+#include "textio/textio.h"
 
 namespace condense {
 namespace {
@@ -21,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kSmallPiece = 4096;  // lines cross pieces and batches
+constexpr std::int64_t kOnePiece = std::int64_t{16} << 20;
 
 // `values` integers from `first` on, `per_line` to a line, `separator`
 // between them and `line_end` after each line.
@@ -38,14 +41,18 @@ std::string raw(int values, int per_line, const std::string& separator = " ",
 class ParallelScanner : public ::testing::Test {
  protected:
   void SetUp() override { path_ = fs::temp_directory_path() / ("parallel_scanner_" + std::to_string(::getpid())); }
-  void TearDown() override { fs::remove(path_); }
+  void TearDown() override {
+    textio::close(kRawUnit);
+    fs::remove(path_);
+  }
 
   void expect_same(const std::string& text) {
     std::ofstream(path_, std::ios::binary) << text;
-    RawRowScanner plain;
-    ParallelRowScanner parallel(kSmallPiece);
-    ASSERT_TRUE(plain.open(path_.string()));
-    ASSERT_TRUE(parallel.open(path_.string()));
+    textio::open_read(kRawUnit, path_.string());
+    const auto source = textio::RecordSource::of_unit(kRawUnit);
+    ASSERT_TRUE(source);
+    ParallelRowScanner plain(*source, kOnePiece, 1);
+    ParallelRowScanner parallel(*source, kSmallPiece);
     std::array<std::int32_t, kRowValues> plain_data{}, parallel_data{};
     plain_data.fill(7);
     parallel_data.fill(7);

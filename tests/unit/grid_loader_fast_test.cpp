@@ -16,7 +16,10 @@
 #include "extract/grid_loader.h"
 #include "extract/grid_loader_fast.h"
 #include "extract/state.h"
+#include "extract/stages.h"
+#include "textio/os_file.h"
 #include "textio/textio.h"
+#include "textio_test_support.h"
 
 namespace terravex {
 namespace {
@@ -25,7 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t kSmallChunk = 4096;  // records cross many chunks and rounds
 
-struct Window {
+struct TestWindow {
   const char* name;
   int first_year_index;  // 1 = the file's first year
   int years;
@@ -34,7 +37,7 @@ struct Window {
   int first_col, last_col, first_col2, last_col2;
 };
 
-const Window kWindows[] = {
+const TestWindow kWindows[] = {
     {"box", 1, 2, 241, 260, false, 341, 400, 0, 0},
     {"wrapped", 1, 2, 241, 260, true, 1, 20, 701, 720},
     {"wrapped_meeting", 2, 1, 100, 101, true, 1, 380, 381, 720},
@@ -44,9 +47,25 @@ const Window kWindows[] = {
     {"no_rows", 1, 2, 241, 240, false, 341, 400, 0, 0},
 };
 
-LoadWindow load_window(const Window& w) {
-  return {(w.first_year_index - 1) * 4320, w.years,      w.first_row, w.last_row, w.wrapped,
-          w.first_col,                     w.last_col,   w.first_col2, w.last_col2};
+// The region window of these runs, as the region window stage leaves it.
+Window region(const TestWindow& w) {
+  Window r;
+  r.LTSKP1 = w.first_row;
+  r.LTSKP2 = w.last_row;
+  r.SPLIT = w.wrapped;
+  r.LNSKP1 = w.first_col;
+  r.LNSKP2 = w.last_col;
+  r.NLON = w.last_col - w.first_col + 1;
+  if (w.wrapped) {
+    r.LNSKP3 = w.first_col2;
+    r.LNSKP4 = w.last_col2;
+    r.NLON2 = w.last_col2 - w.first_col2 + 1;
+  }
+  return r;
+}
+
+LoadWindow load_window(const TestWindow& w) {
+  return {(w.first_year_index - 1) * 4320, w.years, w.first_row, w.last_row, row_layout(region(w))};
 }
 
 // Value of year index I, month P, row J, column K as written into the file.
@@ -91,51 +110,44 @@ class GridLoaderFast : public ::testing::Test {
   void write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
 
   // The fast path's IDATA, or nothing when it declines.
-  bool fast(const Window& w, GridStore& idata) {
+  bool fast(const TestWindow& w, GridStore& idata) {
     idata.layout(w.years, w.first_row, w.last_row, w.first_col, w.last_col,
                  w.wrapped ? w.first_col2 : 1, w.wrapped ? w.last_col2 : 0);
     const int fd = ::open(path_.c_str(), O_RDONLY);
     EXPECT_GE(fd, 0);
-    const bool loaded = load_window_fast(fd, 0, load_window(w), idata, kSmallChunk);
+    const bool loaded =
+        load_window_fast(textio::RecordSource(fd, 0), load_window(w), idata, kSmallChunk);
     ::close(fd);
     return loaded;
   }
 
   // The plain reader's IDATA (it stops the program on any fault, so only for
   // inputs it takes).
-  void plain(const Window& w, State& s) {
+  void plain(const TestWindow& w, State& s) {
+    plain_state(w, s);
+    textio::open_read(13, path_.string(), textio::UnendedLine::ends_file);
+    grid_loader_plain(s);
+  }
+
+  // The search's state for these runs, as the stages before the loader leave it.
+  static void plain_state(const TestWindow& w, State& s) {
     const LoadWindow l = load_window(w);
     s.MSKIP = l.skip_records;
     s.YRNUM = l.years;
     s.LTSKP1 = l.first_row;
     s.LTSKP2 = l.last_row;
-    s.SPLIT = l.wrapped;
-    s.LNSKP1 = l.first_col;
-    s.LNSKP2 = l.last_col;
-    s.LNSKP3 = l.first_col2;
-    s.LNSKP4 = l.last_col2;
-    s.RFMT2 = row_read_format(w);
-    textio::open_read(13, path_.string(), textio::UnendedLine::ends_file);
-    grid_loader_plain(s);
-  }
-
-  // The region window's row read format for these runs.
-  static std::string row_read_format(const Window& w) {
-    const auto count = [](int n) { return field(n); };
-    if (!w.wrapped) {
-      const int n = w.last_col - w.first_col + 1;
-      return w.first_col > 1 ? "(" + count(5 * (w.first_col - 1)) + "x," + count(n) + "i5)"
-                             : "(       " + count(n) + "i5)";
-    }
-    const int n1 = w.last_col - w.first_col + 1;
-    const int n2 = w.last_col2 - w.first_col2 + 1;
-    if (n1 + n2 < 720) return "(" + count(n1) + "i5," + count(5 * (720 - n1 - n2)) + "x," + count(n2) + "i5)";
-    return "(" + count(n1) + "i5,       " + count(n2) + "i5)";
+    s.SPLIT = w.wrapped;
+    s.LNSKP1 = w.first_col;
+    s.LNSKP2 = w.last_col;
+    s.LNSKP3 = w.first_col2;
+    s.LNSKP4 = w.last_col2;
+    s.RFMT2 = row_read_format(region(w));
+    s.row_fields = row_layout(region(w));
   }
 
   // Both paths on the present file: the fast one takes it and stores what
   // the plain one stores.
-  void expect_same(const Window& w) {
+  void expect_same(const TestWindow& w) {
     SCOPED_TRACE(w.name);
     GridStore fast_idata;
     ASSERT_TRUE(fast(w, fast_idata));
@@ -153,7 +165,7 @@ class GridLoaderFast : public ::testing::Test {
     if (w.wrapped) same_columns(w.first_col2, w.last_col2);
   }
 
-  bool declines(const Window& w) {
+  bool declines(const TestWindow& w) {
     GridStore idata;
     return !fast(w, idata);
   }
@@ -164,12 +176,12 @@ class GridLoaderFast : public ::testing::Test {
 
 TEST_F(GridLoaderFast, PlainFileEveryWindow) {
   write(file_text());
-  for (const Window& w : kWindows) expect_same(w);
+  for (const TestWindow& w : kWindows) expect_same(w);
 }
 
 TEST_F(GridLoaderFast, CrLfFileEveryWindow) {
   write(file_text({}, "\r\n"));
-  for (const Window& w : kWindows) expect_same(w);
+  for (const TestWindow& w : kWindows) expect_same(w);
 }
 
 // Records of any length: whatever stands in the rows that are passed over, and
@@ -191,7 +203,7 @@ TEST_F(GridLoaderFast, IrregularRecordsEveryWindow) {
       record += "\r\t*,x";  // after every field
     }
   }, line_end) + "trailing text without a line end");
-  for (const Window& w : kWindows)
+  for (const TestWindow& w : kWindows)
     if (std::string(w.name) != "whole_grid") expect_same(w);
   }
 }
@@ -200,7 +212,7 @@ TEST_F(GridLoaderFast, IrregularRecordsEveryWindow) {
 // columns of the wanted fields, makes the fast path decline; the same fault
 // where the plain reader never looks does not.
 TEST_F(GridLoaderFast, DeclinesWhatThePlainReaderReports) {
-  const Window box = kWindows[0];
+  const TestWindow box = kWindows[0];
   struct Case {
     const char* name;
     int row;  // in January of the first year
@@ -236,12 +248,12 @@ TEST_F(GridLoaderFast, DeclinesWhatThePlainReaderReports) {
 TEST_F(GridLoaderFast, DeclinesAFileThatEndsEarly) {
   const std::string whole = file_text();
   const std::size_t record = 3601;
-  const Window box = kWindows[0];
-  const Window first_year_only = {"first year", 1, 1, 241, 260, false, 341, 400, 0, 0};
+  const TestWindow box = kWindows[0];
+  const TestWindow first_year_only = {"first year", 1, 1, 241, 260, false, 341, 400, 0, 0};
   struct Case {
     const char* name;
     std::size_t length;
-    const Window& window;
+    const TestWindow& window;
     bool declined;
   };
   const Case cases[] = {
@@ -261,10 +273,49 @@ TEST_F(GridLoaderFast, DeclinesAFileThatEndsEarly) {
 
 TEST_F(GridLoaderFast, DeclinesWindowsThePlainReaderFails) {
   write(file_text());
-  const Window empty_run = {"empty run", 1, 1, 241, 260, false, 341, 340, 0, 0};
-  const Window overlapping = {"runs overlap", 1, 1, 241, 260, true, 1, 400, 300, 720};
+  const TestWindow empty_run = {"empty run", 1, 1, 241, 260, false, 341, 340, 0, 0};
+  const TestWindow overlapping = {"runs overlap", 1, 1, 241, 260, true, 1, 400, 300, 720};
   EXPECT_TRUE(declines(empty_run));
   EXPECT_TRUE(declines(overlapping));
+}
+
+// The fast path declines a file it cannot read, whichever read is refused,
+// and the plain reader then takes the same file from the same record.
+TEST_F(GridLoaderFast, DeclinesReadsTheSystemRefuses) {
+  write(file_text());
+  const TestWindow box = kWindows[0];
+  for (const int refused_read : {0, 1, 5, 40}) {
+    SCOPED_TRACE(refused_read);
+    textio_test::reads_at_before_refusal = refused_read;
+    textio::os::hooks.pread = textio_test::reading_at_refused;
+    const bool declined = declines(box);
+    textio::os::hooks = textio::os::system_hooks();
+    EXPECT_TRUE(declined);
+  }
+  expect_same(box);
+}
+
+// With every read of the file refused, the search ends exactly as the plain
+// reader alone ends it.
+TEST_F(GridLoaderFast, UnreadableFileEndsAsThePlainReaderDoes) {
+  write(file_text());
+  const auto search = [&](void (*load)(State&)) {
+    return textio_test::run_child([&] {
+      textio::os::hooks.read = textio_test::reading_refused;
+      textio::os::hooks.pread = textio_test::reading_at_refused;
+      State s;
+      plain_state(kWindows[0], s);
+      textio::open_read(13, path_.string(), textio::UnendedLine::ends_file);
+      load(s);
+    }, "");
+  };
+  const textio_test::ChildResult plain = search(grid_loader_plain);
+  const textio_test::ChildResult tried_fast = search(grid_loader);
+  EXPECT_NE(plain.status, 0);
+  EXPECT_NE(plain.err.find("Permission denied"), std::string::npos) << plain.err;
+  EXPECT_EQ(tried_fast.status, plain.status);
+  EXPECT_EQ(tried_fast.out, plain.out);
+  EXPECT_EQ(tried_fast.err, plain.err);
 }
 
 }  // namespace

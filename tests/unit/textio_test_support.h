@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -115,6 +116,29 @@ inline ChildResult run_child(const std::function<void()>& body, std::string_view
   result.err = read_file(err);
   std::system(("rm -rf " + dir).c_str());
   return result;
+}
+
+// Replacements for the OS seam's hooks: every file's reads or writes refused
+// as by a file without permission (the console and the report still go
+// through), positional reads only after the first `reads_at_before_refusal`.
+inline int reads_at_before_refusal = 0;
+
+inline ssize_t reading_refused(int fd, void* buffer, std::size_t count) {
+  if (fd <= 2) return ::read(fd, buffer, count);
+  errno = EACCES;
+  return -1;
+}
+
+inline ssize_t reading_at_refused(int fd, void* buffer, std::size_t count, off_t offset) {
+  if (reads_at_before_refusal-- > 0) return ::pread(fd, buffer, count, offset);
+  errno = EACCES;
+  return -1;
+}
+
+inline ssize_t writing_refused(int fd, const void* data, std::size_t count) {
+  if (fd <= 2) return ::write(fd, data, count);
+  errno = EACCES;
+  return -1;
 }
 
 }  // namespace textio_test
