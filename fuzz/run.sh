@@ -14,7 +14,7 @@ seconds=${1:-30}
 shift || true
 out=${FUZZ_BUILD:-build-fuzz}
 jobs=${FUZZ_JOBS:-4}
-flags=(-std=c++20 -g -O1 -I. -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+flags=(-std=c++20 -g -O1 -I. -DTEXTIO_INTERNALS -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 mkdir -p "$out/obj" "$out/crashes"
 sources=$(ls textio/*.cpp stats/*.cpp pdsi/*.cpp extract/*.cpp condense/*.cpp | grep -v '/main\.cpp$')

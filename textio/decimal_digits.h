@@ -4,6 +4,8 @@
 // both round ties to even (0.125 to two places would give 0.12; ours is 0.13).
 #pragma once
 
+#include "textio/internal_only.h"
+
 namespace textio::detail {
 
 // A magnitude as significant digits: value = 0.d1 d2 ... dn x 10^(exponent + 1),

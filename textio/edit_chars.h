@@ -1,6 +1,8 @@
 // A and Aw, both directions.
 #pragma once
 
+#include "textio/internal_only.h"
+
 #include <span>
 #include <string_view>
 

@@ -1,6 +1,8 @@
 // Iw, both directions.
 #pragma once
 
+#include "textio/internal_only.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,8 @@
 // Fw.d, both directions.
 #pragma once
 
+#include "textio/internal_only.h"
+
 #include <string_view>
 
 #include "textio/grow_buffer.h"

@@ -8,6 +8,8 @@
 // (the formats it drops live on until it is full again).
 #pragma once
 
+#include "textio/internal_only.h"
+
 #include <cstddef>
 #include <memory>
 #include <string_view>

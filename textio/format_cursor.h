@@ -6,6 +6,8 @@
 // literals and after slashes.
 #pragma once
 
+#include "textio/internal_only.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>

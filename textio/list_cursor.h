@@ -2,6 +2,8 @@
 // one element per array element. Empty spans are passed over.
 #pragma once
 
+#include "textio/internal_only.h"
+
 #include <cstddef>
 #include <span>
 #include <variant>

@@ -4,6 +4,8 @@
 // is safe from any thread, workers included.
 #pragma once
 
+#include "textio/internal_only.h"
+
 #include <cstdint>
 #include <string_view>
 

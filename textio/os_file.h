@@ -6,6 +6,8 @@
 // Tests replace `hooks` to inject failures such as ENOSPC or EACCES.
 #pragma once
 
+#include "textio/internal_only.h"
+
 #include <sys/stat.h>
 #include <sys/types.h>
 

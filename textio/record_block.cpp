@@ -1,5 +1,6 @@
 #include "textio/record_block.h"
 
+#include "textio/io_error.h"
 #include "textio/statement.h"
 #include "textio/units.h"
 
@@ -27,14 +28,14 @@ void RecordBlock::write(std::string_view format, std::initializer_list<OutItem> 
   try {
     BlockSink sink(text_);
     detail::formatted_write(sink, format, std::span<const OutItem>(items.begin(), items.size()));
-  } catch (const detail::IoFailure& failure) {
-    failure_ = failure;
+  } catch (const detail::IoFailure&) {
+    failure_ = std::current_exception();
   }
 }
 
 void RecordBlock::clear() {
   text_.clear();
-  failure_.reset();
+  failure_ = nullptr;
 }
 
 void write_block(int unit, const RecordBlock& block) {
@@ -48,7 +49,12 @@ void write_block(int unit, const RecordBlock& block) {
   } catch (const detail::IoFailure& failure) {
     detail::report(failure, detail::Statement::write, unit);
   }
-  if (block.failure_) detail::report(*block.failure_, detail::Statement::write, unit);
+  if (!block.failure_) return;
+  try {
+    std::rethrow_exception(block.failure_);
+  } catch (const detail::IoFailure& failure) {
+    detail::report(failure, detail::Statement::write, unit);
+  }
 }
 
 }  // namespace textio

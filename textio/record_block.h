@@ -4,12 +4,11 @@
 // used by one thread at a time; different blocks may be made at once.
 #pragma once
 
+#include <exception>
 #include <initializer_list>
-#include <optional>
 #include <string_view>
 
 #include "textio/grow_buffer.h"
-#include "textio/io_error.h"
 #include "textio/textio.h"
 
 namespace textio {
@@ -36,7 +35,7 @@ class RecordBlock {
  private:
   friend void write_block(int unit, const RecordBlock& block);
   detail::GrowBuffer text_;
-  std::optional<detail::IoFailure> failure_;
+  std::exception_ptr failure_;  // the failed statement's, to be reported
 };
 
 // Sends the block's records to the unit; then, if one of its statements

@@ -5,6 +5,8 @@
 // handled here, once, when a line is taken in.
 #pragma once
 
+#include "textio/internal_only.h"
+
 #include <sys/types.h>
 
 #include <string_view>

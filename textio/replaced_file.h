@@ -11,6 +11,8 @@
 // beside the old file that the signal handlers remove (temporary_names.h).
 #pragma once
 
+#include "textio/internal_only.h"
+
 #include <sys/stat.h>
 
 #include <cstddef>

@@ -6,6 +6,8 @@
 // signal is not ignored). A forked child never removes its parent's names.
 #pragma once
 
+#include "textio/internal_only.h"
+
 #include <string>
 
 namespace textio::detail {

@@ -6,6 +6,15 @@
 // once per thread and text, see format_cache.h), takes or makes its records,
 // and either returns or ends the program with the I/O error report. Nothing a
 // caller gets back can be half done.
+//
+// The fast paths, which take and make records in blocks on every core, stand
+// on the layer's other public headers: record_source.h (a unit's file read by
+// position, in pieces), record_rules.h (which records a unit would change as
+// it takes them in), int_field.h (integer fields, read and laid out),
+// record_block.h (records made away from a unit and sent to it),
+// unit_file.h (a unit's file and its output), parallel_for.h and
+// worker_pool.h (work shared among the cores), grow_buffer.h and
+// written_fields.h. Every other header is the layer's own (internal_only.h).
 #pragma once
 
 #include <cstdint>

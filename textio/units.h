@@ -2,6 +2,8 @@
 // (kConsole), always connected and never closed.
 #pragma once
 
+#include "textio/internal_only.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
