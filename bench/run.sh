@@ -94,10 +94,11 @@ cmd = sys.argv[6:]
 gnu_time = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
 times, peak = [], 0
 for _ in range(runs):
-    for name in filter(None, remove.split(":")):
-        if os.path.exists(name):
-            os.remove(name)
-    os.sync()  # the removal's own writing is not timed
+    if remove:
+        for name in remove.split(":"):
+            if os.path.exists(name):
+                os.remove(name)
+        os.sync()  # the removal's own writing is not timed
     with open(stdin, "rb") as i, open(out, "wb") as o, tempfile.NamedTemporaryFile("r") as rss:
         wrapped = [gnu_time, "-f", "%M", "-o", rss.name] + cmd if gnu_time else cmd
         start = time.perf_counter()

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 
 #include "textio/os_file.h"
 #include "textio/temporary_names.h"
@@ -13,6 +14,9 @@
 namespace textio::detail {
 
 namespace {
+
+// Seconds after which the system has written a changed file out by itself.
+constexpr std::time_t kWrittenOutAfter = 30;
 
 // A name beside the target that no other run picks: hidden, with the process
 // and a counter in it.
@@ -39,7 +43,9 @@ int ReplacedFile::open(int fd, const std::string& name) {
   target_ = resolved;
   // The old contents are on their way out: their pages in memory can serve
   // the new file's at once instead of memory the system must find afresh.
-  os::drop_cached(old_fd_);
+  // Subtle: only once the system has written them out by itself (after half
+  // a minute); asking earlier would make it write a file about to be removed.
+  if (std::time(nullptr) - old_.st_mtime > kWrittenOutAfter) os::drop_cached(old_fd_);
   int made = os::open_unnamed(directory, old_.st_mode & 0777);
   if (made == -EOPNOTSUPP || made == -EISDIR || made == -EINVAL) return make_named(directory, base);
   if (made < 0) {
