@@ -33,7 +33,7 @@ bool clean_record(std::string_view& record) {
 // values that fit the 16-bit record: the record's fields are then copied.
 bool year_fields_copy_unchanged(std::string_view record) {
   return record.size() >= kYearFields &&
-         textio::detail::i6_fields_in_written_form(record.data(), kMonths, INT16_MIN, INT16_MAX);
+         textio::i6_fields_in_written_form(record.data(), kMonths, INT16_MIN, INT16_MAX);
 }
 
 }  // namespace

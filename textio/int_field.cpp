@@ -31,6 +31,17 @@ void lay_out_int(char* field, std::int64_t value, int width) {
   std::memset(field, ' ', size - used);
 }
 
+bool in_written_form(std::string_view field, std::int64_t& value) {
+  constexpr std::size_t kWidest = 32;
+  std::int64_t read = 0;
+  if (field.size() > kWidest || scan_int_field(field, read) != IntScan::ok) return false;
+  char written[kWidest];
+  lay_out_int(written, read, static_cast<int>(field.size()));
+  if (field != std::string_view(written, field.size())) return false;
+  value = read;
+  return true;
+}
+
 namespace {
 
 // Every I5 field that fits, laid out once: a row is then copies of entries.

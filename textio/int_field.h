@@ -55,6 +55,12 @@ inline IntScan scan_int_field(std::string_view field, std::int64_t& value) {
 // asterisks when it needs more columns.
 void lay_out_int(char* field, std::int64_t value, int width);
 
+// True when `field` is exactly what lay_out_int writes, at the field's width,
+// for the value scan_int_field reads from it; `value` is then that value. A
+// fast path copies such a field rather than reading and writing it again. A
+// field wider than 32 columns is never taken so (no program writes one).
+bool in_written_form(std::string_view field, std::int64_t& value);
+
 // A run of I5 fields, one for each value, from `out` on: the condensed files'
 // rows. Fields that fit are copied from a table laid out once by lay_out_int.
 void lay_out_i5_run(std::span<const std::int32_t> values, char* out);

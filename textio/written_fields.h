@@ -7,12 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace textio::detail {
+namespace textio {
 
 // True when each of the `count` six-column fields from `text` is in written
-// form (see in_written_form in edit_int.h) with a value from `min` to `max`.
+// form (see in_written_form in int_field.h) with a value from `min` to `max`.
 // Safe from any thread.
 bool i6_fields_in_written_form(const char* text, std::size_t count, std::int64_t min,
                                std::int64_t max);
 
-}  // namespace textio::detail
+}  // namespace textio

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "textio/edit_int.h"
+#include "textio/int_field.h"
 #include "textio/io_error.h"
 #include "textio/written_fields.h"
 #include "textio_test_support.h"
@@ -59,7 +60,7 @@ TEST(EditInt, WrittenFormIsWhatReadingAndWritingBackGivesUnchanged) {
         for (char d : alphabet) {
           field = {a, b, c, d};
           std::int64_t value = 12345;
-          const bool copied = textio::detail::in_written_form(field, value);
+          const bool copied = textio::in_written_form(field, value);
           const std::optional<std::int64_t> expected = rewrites_to_itself(field);
           ASSERT_EQ(copied, expected.has_value()) << "'" << field << "'";
           if (copied) {
@@ -73,7 +74,7 @@ TEST(EditInt, WrittenFormIsWhatReadingAndWritingBackGivesUnchanged) {
     textio::detail::GrowBuffer written;
     textio::detail::write_int(written, v, 6);
     std::int64_t value = 0;
-    ASSERT_TRUE(textio::detail::in_written_form(written.view(), value)) << v;
+    ASSERT_TRUE(textio::in_written_form(written.view(), value)) << v;
     ASSERT_EQ(value, v);
   }
 }
@@ -90,21 +91,21 @@ TEST(EditInt, SixColumnFieldsCopiedOnlyWhenInWrittenFormAndInRange) {
   std::size_t copied = 0;
   for (std::size_t code = 0; code < 46656; ++code) {  // 6^6
     for (std::size_t i = 0, rest = code; i < 6; ++i, rest /= 6) field[i] = alphabet[rest % 6];
-    const bool by_table = textio::detail::i6_fields_in_written_form(field.data(), 1, INT16_MIN, INT16_MAX);
+    const bool by_table = textio::i6_fields_in_written_form(field.data(), 1, INT16_MIN, INT16_MAX);
     ASSERT_EQ(by_table, copied_by_rule(field)) << "'" << field << "'";
     copied += by_table;
   }
   EXPECT_GT(copied, 20u);
   // The edges of the range, and a run where only the last field is wrong.
   for (const char* edge : {" 32767", " 32768", "-32768", "-32769", "999999", "-99999", "  9999", " -9999"}) {
-    EXPECT_EQ(textio::detail::i6_fields_in_written_form(edge, 1, INT16_MIN, INT16_MAX),
+    EXPECT_EQ(textio::i6_fields_in_written_form(edge, 1, INT16_MIN, INT16_MAX),
               copied_by_rule(edge))
         << edge;
   }
-  EXPECT_FALSE(textio::detail::i6_fields_in_written_form("     1     2    -3 32768", 4, -100, 100));
-  EXPECT_FALSE(textio::detail::i6_fields_in_written_form("     1     2    -3  -200", 4, -100, 100));
-  EXPECT_TRUE(textio::detail::i6_fields_in_written_form("     1     2    -3   -99", 4, -100, 100));
-  EXPECT_FALSE(textio::detail::i6_fields_in_written_form("     1     2    -3   -9 ", 4, -100, 100));
+  EXPECT_FALSE(textio::i6_fields_in_written_form("     1     2    -3 32768", 4, -100, 100));
+  EXPECT_FALSE(textio::i6_fields_in_written_form("     1     2    -3  -200", 4, -100, 100));
+  EXPECT_TRUE(textio::i6_fields_in_written_form("     1     2    -3   -99", 4, -100, 100));
+  EXPECT_FALSE(textio::i6_fields_in_written_form("     1     2    -3   -9 ", 4, -100, 100));
 }
 
 struct RealCase {
