@@ -1,7 +1,8 @@
-// The cell blocks of an scPDSI data file, a batch at a time: the batch's bytes
-// are read and its records found on every core, then its cells are judged and
-// the lines and year records of the accepted ones made on every core, ready to
-// be sent to the units in file order.
+// The cell blocks of an scPDSI data file, a batch at a time: the records that
+// begin in the batch's bytes are read in slices on every core
+// (textio/record_source.h), then its cells are judged and the lines and year
+// records of the accepted ones made on every core, ready to be sent to the
+// units in file order. A block cut off by the batch's end begins the next.
 //
 // A batch takes only blocks that the plain scan would read in just this way.
 // It ends before the first block that is cut short by the end of the file, is
@@ -13,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +21,7 @@
 
 #include "pdsi/cell_search.h"
 #include "textio/record_block.h"
+#include "textio/record_source.h"
 #include "textio/worker_pool.h"
 
 namespace terravex::pdsi {
@@ -37,19 +38,19 @@ struct BlockPiece {
   std::int32_t first_number = 0;    // NUMGRID before its first accepted cell
   std::int32_t accepted = 0;        // cells it made
   textio::RecordBlock console, series, cell_list;
-  // The last year record it converted, as it stands in the file, for IDATA2.
+  // What "(12i6)" reads of the last year record it converted, for IDATA2.
   std::optional<std::string_view> last_year_record;
 };
 
 enum class BatchEnd { more, end_of_file, hand_over };
 
 struct BlockBatch {
-  std::unique_ptr<char[]> text;  // the batch's bytes, from a block's header record on
-  std::size_t size = 0;
-  std::vector<std::vector<std::uint32_t>> slice_line_ends;  // per slice read
-  std::vector<std::uint32_t> line_ends;                     // offsets of every LF
-  std::vector<CellHeader> cells;                            // per complete block
-  std::vector<char> accepted;                               // per complete block
+  std::vector<textio::RecordPiece> slices;  // from a block's header record on
+  // The batch's number of the first record of every slice it takes, and its
+  // record count last.
+  std::vector<std::size_t> first_record;
+  std::vector<CellHeader> cells;  // per complete block
+  std::vector<char> accepted;     // per complete block
   std::vector<BlockPiece> pieces;
   std::size_t taken = 0;  // the blocks the pieces stand for, from the first
   BatchEnd end = BatchEnd::more;
@@ -57,40 +58,39 @@ struct BlockBatch {
 
 class BlockBatches {
  public:
-  // The file `fd` from byte `start`, which begins a cell block; cells are
-  // numbered on from NUMGRID. `batch_bytes` is what a batch reads anew;
-  // tests make it small, so that blocks cross many batches.
-  BlockBatches(const CellSearch& search, int fd, std::int64_t start, std::int32_t NUMGRID,
+  // The records of `source`, whose first begins a cell block; cells are
+  // numbered on from NUMGRID. `batch_bytes` is what a batch reads; tests make
+  // it small, so that blocks cross many batches.
+  BlockBatches(const CellSearch& search, textio::RecordSource source, std::int32_t NUMGRID,
                std::size_t batch_bytes = kBatchBytes);
 
   // Makes the next batch into `batch`, going on after the one made before.
   // Uses every core; call from one thread at a time (any one).
   void make(BlockBatch& batch);
 
-  // Blocks taken by the batches made so far, from `start`.
+  // Blocks taken by the batches made so far, from the source's start.
   std::int64_t blocks_taken() const { return blocks_taken_; }
 
  private:
-  void read_and_find_lines(BlockBatch& b, bool& file_ended, bool& read_failed);
-  std::string_view line(const BlockBatch& b, std::size_t n) const;
+  // Reads the batch's slices; returns how its records end: `more` when the
+  // batch's bytes end them.
+  textio::RecordPiece::Tail read_slices(BlockBatch& b);
   void judge(BlockBatch& b, BlockPiece& piece) const;
   void convert(BlockBatch& b, BlockPiece& piece) const;
   // One wanted year record as it stands in the file, the `year`-th of the
-  // span; false when the plain scan must read it.
-  bool convert_year(std::string_view record, std::size_t year, textio::RecordBlock& series) const;
+  // span, made into its series line: what "(12i6)" reads of it, or nothing
+  // when the plain scan must read it.
+  std::optional<std::string_view> convert_year(std::string_view record, std::size_t year,
+                                               textio::RecordBlock& series) const;
 
   const CellSearch& search_;
-  int fd_;
-  std::int64_t next_offset_;  // the first byte not yet read
+  textio::RecordSource source_;
+  std::int64_t next_offset_;  // where the next batch begins: a block's header record
   std::int32_t numgrid_;
   std::int64_t blocks_taken_ = 0;
   std::size_t block_records_;
   std::size_t batch_bytes_;
-  // The most an unfinished block may carry into the next batch; a larger
-  // block is left to the plain scan.
-  std::size_t largest_carry_;
   std::vector<std::string> year_prefix_;  // " yyyy" of each wanted year
-  std::string carry_;                     // the unfinished block after the last batch
   textio::WorkerPool pool_;
 };
 

@@ -10,8 +10,8 @@
 #include "pdsi/block_batch.h"
 #include "pdsi/cell_search.h"
 #include "textio/record_block.h"
+#include "textio/record_source.h"
 #include "textio/textio.h"
-#include "textio/unit_file.h"
 
 namespace terravex::pdsi {
 
@@ -28,13 +28,10 @@ void send(const CellSearch& search, const BlockBatch& batch, std::int32_t& NUMGR
     NUMGRID += piece.accepted;
     if (piece.last_year_record) last_year_record = piece.last_year_record;
   }
-  // IDATA2 holds the last year record read, as after the plain scan. What the
-  // batches convert reads the same with its line end's CR dropped.
+  // IDATA2 holds the last year record read, as after the plain scan.
   if (last_year_record) {
-    std::string_view record = *last_year_record;
-    if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
     std::array<std::int32_t, 12> wide{};
-    textio::read_internal(record, kYearRecordFormat, {std::span<std::int32_t>(wide)},
+    textio::read_internal(*last_year_record, kYearRecordFormat, {std::span<std::int32_t>(wide)},
                           {.error = true, .end = true});
     narrow_year_record(wide, search.record);
   }
@@ -109,11 +106,10 @@ bool fast_scan_fits(const CellSearch& search) {
 }  // namespace
 
 void scan_cells(const CellSearch& search, std::int32_t& NUMGRID, std::size_t batch_bytes) {
-  const auto file = textio::unit_file(search.IU);
-  if (!file || !fast_scan_fits(search)) return scan_cells_plain(search, NUMGRID);
+  const std::optional<textio::RecordSource> source = textio::RecordSource::of_unit(search.IU);
+  if (!source || !fast_scan_fits(search)) return scan_cells_plain(search, NUMGRID);
 
-  BlockBatches batches(search, file->fd, file->next_record, NUMGRID,
-                       batch_bytes > 0 ? batch_bytes : kBatchBytes);
+  BlockBatches batches(search, *source, NUMGRID, batch_bytes > 0 ? batch_bytes : kBatchBytes);
   BatchEnd end = BatchEnd::more;
   {
     BatchPipeline pipeline(batches);

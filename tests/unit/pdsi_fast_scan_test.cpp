@@ -16,8 +16,8 @@
 #include "pdsi/cell_search.h"
 #include "pdsi/lattice.h"
 #include "pdsi/longitude_test.h"
+#include "textio/record_source.h"
 #include "textio/textio.h"
-#include "textio/unit_file.h"
 #include "textio_test_support.h"
 
 namespace terravex::pdsi {
@@ -346,7 +346,7 @@ TEST(PdsiFastScan, TakesPlainBlocksAndLeavesTheFirstUnusualOne) {
                             .MXLON = 360,
                             .echo_format = cell_echo_format(1),
                             .record = IDATA2};
-    BlockBatches batches(search, textio::unit_file(kIU)->fd, 0, 0, kSmallBatch);
+    BlockBatches batches(search, *textio::RecordSource::of_unit(kIU), 0, kSmallBatch);
     BlockBatch batch;
     std::int32_t cells = 0;
     do {
