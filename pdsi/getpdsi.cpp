@@ -38,7 +38,7 @@ using textio::ReadStatus;
 bool pass_over(pdsi::IndexedRecords& records, int count) {
   for (int i = 0; i < count; ++i) {
     // Only the line end is looked for: nothing of the record is converted.
-    if (records.skip({.end = true}) == ReadStatus::end) return false;
+    if (records.skip() == ReadStatus::end) return false;
   }
   return true;
 }
@@ -48,8 +48,7 @@ bool pass_over(pdsi::IndexedRecords& records, int count) {
 ReadStatus read_year_record(pdsi::IndexedRecords& records, std::span<std::int16_t> record) {
   std::array<std::int32_t, 12> wide{};
   const auto values = std::span(wide).first(record.size());
-  const ReadStatus status =
-      records.read(kYearRecordFormat, {values}, {.error = true, .end = true});
+  const ReadStatus status = records.read(kYearRecordFormat, {values});
   if (status != ReadStatus::done) return status;
   return pdsi::narrow_year_record(values, record) ? ReadStatus::done : ReadStatus::error;
 }
@@ -161,8 +160,7 @@ void pdsi::scan_cells_plain(const CellSearch& search, std::int32_t& NUMGRID) {
   // costs nothing; statements on it read as they would on the unit.
   pdsi::IndexedRecords records(IU, std::int64_t{search.MXLINE} + 1);
   for (;;) {
-    switch (records.read(kHeaderFormat, {&cell.TGRID1, &cell.TGRID2, &cell.TLON, &cell.TLAT},
-                         {.error = true, .end = true})) {
+    switch (records.read(kHeaderFormat, {&cell.TGRID1, &cell.TGRID2, &cell.TLON, &cell.TLAT})) {
       case ReadStatus::end:
         return;
       case ReadStatus::error:

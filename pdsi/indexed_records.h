@@ -5,18 +5,21 @@
 // then costs nothing.
 //
 // It reads records exactly as statements on the unit do, for formats of one
-// record: a record ends at LF, what follows the last LF is no record, and a
-// file with a TAB anywhere or a CR other than just before an LF is left to the
-// unit, as is a file that cannot be read by position. Conversions are the text
-// layer's own, of the record as an internal record.
+// record and statements that name their branches: the unit's records by
+// position (textio/record_source.h), converted by the layer as internal
+// records. A file that the unit would read differently from its bytes (a TAB,
+// a CR other than just before an LF: textio/record_rules.h), or that cannot be
+// read by position, is left to the unit.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "textio/record_source.h"
 #include "textio/textio.h"
 
 namespace terravex::pdsi {
@@ -29,20 +32,22 @@ class IndexedRecords {
 
   bool indexed() const { return indexed_; }
 
-  // A formatted read of the next record, as textio::read on the unit.
-  textio::ReadStatus read(std::string_view format, std::initializer_list<textio::InItem> items,
-                          textio::Branches branches);
-  // Passes over the next record, as textio::skip_record on the unit.
-  textio::ReadStatus skip(textio::Branches branches);
+  // A formatted read of the next record, as textio::read on the unit naming
+  // both branches.
+  textio::ReadStatus read(std::string_view format, std::initializer_list<textio::InItem> items);
+  // Passes over the next record, as textio::skip_record on the unit naming
+  // the end branch.
+  textio::ReadStatus skip();
 
  private:
-  bool build(int fd, std::int64_t start);
-  // The text of record `n`; false past the last record.
-  bool record(std::int64_t n, std::string_view& text);
+  bool build();
+  // The text of record `n` (below the count); nothing when the file can no
+  // longer be read as it was indexed.
+  std::optional<std::string_view> record(std::int64_t n);
 
   int unit_;
-  int fd_ = -1;
   std::int64_t block_;
+  std::optional<textio::RecordSource> source_;
   bool indexed_ = false;
   std::int64_t next_ = 0;   // the record the next statement takes
   std::int64_t count_ = 0;  // records in the file
@@ -51,8 +56,7 @@ class IndexedRecords {
   std::vector<std::string> header_text_;    // its text, line end removed
   // The records of one block between its header and the next, as read last.
   std::int64_t cached_block_ = -1;
-  std::string block_text_;
-  std::vector<std::string_view> block_records_;
+  textio::RecordPiece block_records_;
 };
 
 }  // namespace terravex::pdsi

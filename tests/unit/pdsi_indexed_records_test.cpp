@@ -97,8 +97,8 @@ class IndexedRecordsTest : public ::testing::Test {
     const textio::Branches branches{.error = true, .end = true};
     for (std::size_t n = 0; n < steps.size(); ++n) {
       const Result indexed = take(
-          steps[n], [&](std::string_view f, auto items) { return records.read(f, items, branches); },
-          [&] { return records.skip(branches); });
+          steps[n], [&](std::string_view f, auto items) { return records.read(f, items); },
+          [&] { return records.skip(); });
       const Result plain = take(
           steps[n],
           [&](std::string_view f, auto items) { return textio::read(kPlainUnit, f, items, branches); },
