@@ -1,7 +1,6 @@
 #include "textio/unit_file.h"
 
 #include "textio/io_error.h"
-#include "textio/os_file.h"
 #include "textio/textio.h"
 #include "textio/units.h"
 
@@ -24,11 +23,6 @@ std::optional<UnitFile> unit_file(int unit) {
   detail::Connection* c = file_connection(unit);
   if (c == nullptr || c->in_fd < 0 || !c->reader) return std::nullopt;
   return UnitFile{c->in_fd, static_cast<std::int64_t>(c->reader->consumed())};
-}
-
-std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offset) {
-  const std::int64_t got = os::read_at(fd, buffer, size, offset);
-  return got < 0 ? -1 : got;
 }
 
 int UnitOutput::append(const char* data, std::size_t size) const {

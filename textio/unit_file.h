@@ -28,11 +28,6 @@ struct UnitFile {
 // Nothing for the console or a unit that is not connected.
 std::optional<UnitFile> unit_file(int unit);
 
-// Reads up to `size` bytes of `fd` at `offset`, from any thread; fewer only at
-// the end of the file. -1 when the file cannot be read there. (RecordSource
-// reads so too, and gives the errno.)
-std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offset);
-
 class UnitOutput {
  public:
   explicit UnitOutput(detail::Connection& connection) : connection_(&connection) {}
