@@ -2,6 +2,8 @@
 // program when a statement names no branch for its failure.
 #pragma once
 
+#include "textio/internal_only.h"
+
 #include <string_view>
 
 namespace textio::detail {

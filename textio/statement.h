@@ -3,6 +3,8 @@
 // into a branch or the report.
 #pragma once
 
+#include "textio/internal_only.h"
+
 #include <span>
 #include <string_view>
 
