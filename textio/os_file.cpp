@@ -1,6 +1,7 @@
 #include "textio/os_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -141,6 +142,29 @@ int resolve(const std::string& name, std::string& resolved) {
   resolved = path.get();
   return 0;
 }
+
+int process_id() { return static_cast<int>(::getpid()); }
+
+bool is_terminal(int fd) { return ::isatty(fd) == 1; }
+
+void on_ending_signals(void (*handler)(int signal_number)) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old_action {};
+    if (::sigaction(signal_number, nullptr, &old_action) != 0) continue;
+    if (old_action.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
+
+void resend_unhandled(int signal_number) {
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+void remove_in_handler(const char* path) { ::unlink(path); }
 
 const char* message(int error) { return std::strerror(error); }
 

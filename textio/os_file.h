@@ -71,6 +71,19 @@ int remove(const std::string& path);
 // The name with every symbolic link and relative part resolved.
 int resolve(const std::string& name, std::string& resolved);
 
+// --- The process ---
+
+int process_id();
+bool is_terminal(int fd);
+// Has `handler` run on SIGINT, SIGTERM and SIGHUP, except where the signal is
+// ignored (under nohup, say).
+void on_ending_signals(void (*handler)(int signal_number));
+// From a handler: sends `signal_number` again with its default action, which
+// ends the process as if nothing had handled it once the handler returns.
+void resend_unhandled(int signal_number);
+// Removes a name from inside a signal handler (async-signal-safe; no hooks).
+void remove_in_handler(const char* path);
+
 // The system's message for an errno value.
 const char* message(int error);
 

@@ -40,7 +40,7 @@ UnitTable& table() {
 }
 
 bool console_is_terminal() {
-  static const bool terminal = ::isatty(1) == 1;
+  static const bool terminal = os::is_terminal(1);
   return terminal;
 }
 
