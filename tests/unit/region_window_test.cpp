@@ -20,6 +20,8 @@ struct Case {
   const char* format;  // leading part of RFMT2; the rest is blanks
 };
 
+// One window a row reads better than one field a line.
+// clang-format off
 const std::vector<Case> kCases = {
     {"plain box", {40.0f, 30.0f, 20.0f, -10.0f}, 241, 260, false, 341, 400, 0, 0, 1200,
      "( 1700x,   60i5)"},
@@ -63,6 +65,7 @@ const std::vector<Case> kCases = {
     {"longitudes of the 0 to 360 range", {40.0f, 30.0f, 300.0f, 200.0f}, 241, 260, false, 720,
      720, 0, 0, 20, "( 3595x,    1i5)"},
 };
+// clang-format on
 
 TEST(RegionWindow, RowsRunsCountsAndFormat) {
   for (const Case& c : kCases) {
