@@ -92,14 +92,15 @@ class MemoryFile {
 // follows the last LF is no record.
 inline std::string clean_record(std::string_view raw) {
   std::string record;
-  for (char c : raw) {
-    if (c == '\r') continue;
-    if (c == '\t') {
-      record.append(8 - record.size() % 8, ' ');
-      continue;
-    }
-    record += c;
+  record.reserve(raw.size());
+  // Runs of ordinary characters are copied whole: a character at a time, the
+  // reference reading would cost the fuzzer more than the reader it checks.
+  for (std::size_t special; (special = raw.find_first_of("\r\t")) != std::string_view::npos;) {
+    record.append(raw.substr(0, special));
+    if (raw[special] == '\t') record.append(8 - record.size() % 8, ' ');
+    raw.remove_prefix(special + 1);
   }
+  record.append(raw);
   return record;
 }
 
