@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -93,14 +94,23 @@ class MemoryFile {
 inline std::string clean_record(std::string_view raw) {
   std::string record;
   record.reserve(raw.size());
-  // Runs of ordinary characters are copied whole: a character at a time, the
-  // reference reading would cost the fuzzer more than the reader it checks.
-  for (std::size_t special; (special = raw.find_first_of("\r\t")) != std::string_view::npos;) {
-    record.append(raw.substr(0, special));
-    if (raw[special] == '\t') record.append(8 - record.size() % 8, ' ');
-    raw.remove_prefix(special + 1);
+  // Runs of ordinary characters are copied whole, found with memchr: a
+  // character at a time, the reference reading would cost the fuzzer more
+  // than the reader it checks.
+  std::size_t cr = raw.find('\r');
+  std::size_t tab = raw.find('\t');
+  std::size_t at = 0;  // the first character not yet taken
+  for (std::size_t special; (special = std::min(cr, tab)) != std::string_view::npos;) {
+    record.append(raw.substr(at, special - at));
+    if (special == tab) {
+      record.append(8 - record.size() % 8, ' ');
+      tab = raw.find('\t', special + 1);
+    } else {
+      cr = raw.find('\r', special + 1);
+    }
+    at = special + 1;
   }
-  record.append(raw);
+  record.append(raw.substr(at));
   return record;
 }
 
