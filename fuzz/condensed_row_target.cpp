@@ -49,18 +49,20 @@ void check_window(const terravex::Window& w) {
 // ignored, then an optional sign and digits; nothing for any other character.
 std::optional<std::int32_t> plain_field(std::string_view record, int column) {
   const std::size_t start = static_cast<std::size_t>(5 * (column - 1));
-  std::string field = start < record.size() ? std::string(record.substr(start, 5)) : std::string();
-  std::string kept;
-  for (char c : field) {
-    if (c != ' ') kept += c;
-  }
-  std::size_t at = 0;
+  const std::string_view field = start < record.size() ? record.substr(start, 5) : std::string_view();
+  bool first = true;
   bool negative = false;
-  if (at < kept.size() && (kept[at] == '+' || kept[at] == '-')) negative = kept[at++] == '-';
   std::int32_t value = 0;
-  for (; at < kept.size(); ++at) {
-    if (kept[at] < '0' || kept[at] > '9') return std::nullopt;
-    value = value * 10 + (kept[at] - '0');
+  for (char c : field) {
+    if (c == ' ') continue;
+    const bool sign = first && (c == '+' || c == '-');
+    first = false;
+    if (sign) {
+      negative = c == '-';
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
   }
   return negative ? -value : value;
 }

@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -92,14 +93,24 @@ class MemoryFile {
 // follows the last LF is no record.
 inline std::string clean_record(std::string_view raw) {
   std::string record;
-  for (char c : raw) {
-    if (c == '\r') continue;
-    if (c == '\t') {
+  record.reserve(raw.size());
+  // Runs of ordinary characters are copied whole, found with memchr: a
+  // character at a time, the reference reading would cost the fuzzer more
+  // than the reader it checks.
+  std::size_t cr = raw.find('\r');
+  std::size_t tab = raw.find('\t');
+  std::size_t at = 0;  // the first character not yet taken
+  for (std::size_t special; (special = std::min(cr, tab)) != std::string_view::npos;) {
+    record.append(raw.substr(at, special - at));
+    if (special == tab) {
       record.append(8 - record.size() % 8, ' ');
-      continue;
+      tab = raw.find('\t', special + 1);
+    } else {
+      cr = raw.find('\r', special + 1);
     }
-    record += c;
+    at = special + 1;
   }
+  record.append(raw.substr(at));
   return record;
 }
 

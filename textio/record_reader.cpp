@@ -1,5 +1,6 @@
 #include "textio/record_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "textio/io_error.h"
@@ -14,10 +15,13 @@ bool RecordReader::fill() {
   base_offset_ += static_cast<off_t>(begin_);
   buffer_.drop_front(begin_);
   begin_ = 0;
-  buffer_.reserve(buffer_.size() + block_);
+  buffer_.reserve(buffer_.size() + next_read_);
   std::size_t room = buffer_.capacity() - buffer_.size();
   ssize_t got = os::read_some(fd_, buffer_.data() + buffer_.size(), room);
   if (got < 0) fail_system(static_cast<int>(-got));
+  // Only a read that filled its room asks for a larger one: the read that
+  // meets the end of a short file must not.
+  if (static_cast<std::size_t>(got) == room) next_read_ = std::min(next_read_ * 2, block_);
   if (got == 0) {
     ended_ = true;
     return false;

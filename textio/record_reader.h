@@ -19,9 +19,16 @@ namespace textio::detail {
 class RecordReader {
  public:
   static constexpr std::size_t kBlock = 1 << 20;
+  // The first read's size. A unit opened on a short file (an answer script, a
+  // list of names) never needs a large buffer; a large file reaches `block`
+  // after a few reads, each twice the last one that was filled.
+  static constexpr std::size_t kFirstBlock = 64 << 10;
 
   RecordReader(int fd, UnendedLine unended, std::size_t block = kBlock)
-      : fd_(fd), block_(block), unended_line_is_record_(unended == UnendedLine::is_record) {}
+      : fd_(fd),
+        block_(block),
+        next_read_(block < kFirstBlock ? block : kFirstBlock),
+        unended_line_is_record_(unended == UnendedLine::is_record) {}
 
   // Takes the next record; false at the end of the file. The view stays valid
   // until the next call. Throws IoFailure on a system error.
@@ -40,7 +47,8 @@ class RecordReader {
   std::string_view clean(std::string_view raw);
 
   int fd_;
-  std::size_t block_;
+  std::size_t block_;      // the largest read
+  std::size_t next_read_;  // grows to block_
   GrowBuffer buffer_;
   std::size_t begin_ = 0;  // first byte of buffer_ not yet taken
   off_t base_offset_ = 0;  // file offset of buffer_[0]

@@ -15,6 +15,10 @@ namespace {
 // read beyond a short one.
 constexpr std::int64_t kLeastReadOn = 4096;
 
+// A piece is read in two steps, this much first: a short file, or the short
+// last piece of a long one, then never needs room for a whole piece.
+constexpr std::int64_t kFirstRead = std::int64_t{64} << 10;
+
 const char* find_lf(const char* from, std::int64_t length) {
   return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(length)));
 }
@@ -43,7 +47,13 @@ void RecordSource::read_piece(std::int64_t begin, std::int64_t size, RecordPiece
   const std::int64_t from = begin > start_ ? begin - 1 : begin;
   const std::int64_t piece_end = begin - from + size;  // records begin before this
   bytes.clear();
-  std::int64_t read_end = read(bytes.extend(static_cast<std::size_t>(piece_end)), piece_end, from);
+  const std::int64_t first_read = std::min(piece_end, kFirstRead);
+  std::int64_t read_end = read(bytes.extend(static_cast<std::size_t>(first_read)), first_read, from);
+  if (read_end == first_read && first_read < piece_end) {
+    const std::int64_t rest = piece_end - first_read;
+    const std::int64_t got = read(bytes.extend(static_cast<std::size_t>(rest)), rest, from + first_read);
+    read_end = got < 0 ? got : read_end + got;
+  }
   if (read_end < 0) {
     piece.tail = Tail::unreadable;
     return;
