@@ -1,11 +1,11 @@
 #include "condense/fast_copy.h"
 
-#include "condense/plain_copy.h"
 #include "condense/parallel_row_scanner.h"
+#include "condense/plain_copy.h"
 #include "condense/row_writer.h"
 #include "condense/units.h"
-#include "textio/textio.h"
 #include "textio/record_source.h"
+#include "textio/textio.h"
 #include "textio/unit_file.h"
 
 namespace condense {

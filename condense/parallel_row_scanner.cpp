@@ -65,7 +65,8 @@ void take_piece(const textio::RecordPiece& records, ParallelRowScanner::Piece& p
     std::int32_t* unusual_end = nullptr;
     std::int32_t* stored = take_line(line.data(), line.data() + line.size(),
                                      piece.values.get() + piece.value_count, unusual_end);
-    piece.value_count = static_cast<std::size_t>((stored ? stored : unusual_end) - piece.values.get());
+    piece.value_count =
+        static_cast<std::size_t>((stored ? stored : unusual_end) - piece.values.get());
     piece.line_value_ends.push_back(static_cast<std::uint32_t>(piece.value_count));
     piece.line_unusual.push_back(stored == nullptr);
   }

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "textio/parallel_for.h"
 #include "extract/stages.h"
 #include "extract/thinning_count.h"
 #include "extract/units.h"
+#include "textio/parallel_for.h"
 #include "textio/record_block.h"
 #include "textio/textio.h"
 

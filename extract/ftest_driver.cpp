@@ -65,9 +65,9 @@ std::int32_t build_sample(const State& s, int J, int K, int first, int last,
 // it stays as it is.
 void write_periods(int unit, std::string_view heading, const State& s) {
   const std::int64_t cutoff = s.YRMIN + s.IFSTP;
-  textio::write_free(unit, {heading, as_item(s.YRMIN), std::string_view("-"), cutoff,
-                            std::string_view(" "), cutoff + 1, std::string_view("-"),
-                            as_item(s.YRMAX)});
+  textio::write_free(
+      unit, {heading, as_item(s.YRMIN), std::string_view("-"), cutoff, std::string_view(" "),
+             cutoff + 1, std::string_view("-"), as_item(s.YRMAX)});
 }
 
 }  // namespace

@@ -1,17 +1,18 @@
 // The grid loader: takes the region's values of every wanted month from the
 // condensed file on unit 13 into IDATA and passes over every other record.
+#include "extract/grid_loader.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <span>
 
-#include "extract/grid_loader.h"
 #include "extract/grid_loader_fast.h"
 #include "extract/stages.h"
 #include "extract/units.h"
-#include "textio/textio.h"
 #include "textio/record_source.h"
+#include "textio/textio.h"
 
 namespace terravex {
 
@@ -29,7 +30,8 @@ namespace {
   textio::write(textio::kConsole, wrapped ? "(/1x,'Error Reading Grid Values: R2')"
                                           : "(/1x,'Error Reading Grid Values: R1')");
   textio::write(textio::kConsole, "(1x,'Program Terminating Without Completion')");
-  textio::write(textio::kConsole, "(1x,'Try re-entering your search criteria again being sure to')");
+  textio::write(textio::kConsole,
+                "(1x,'Try re-entering your search criteria again being sure to')");
   textio::write(textio::kConsole, "(1x,'enter values as real numbers')");
   close_and_stop();
 }

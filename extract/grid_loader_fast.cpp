@@ -134,30 +134,33 @@ class FastLoad {
     }
     group_starts.push_back(wanted_.size());
     std::atomic<bool> declined{false};
-    textio::parallel_for(reader_.workers(), group_starts.size() - 1, [&](unsigned worker, std::size_t g) {
-      if (declined) return;
-      const std::span<const WantedRecord> group(wanted_.data() + group_starts[g],
-                                                group_starts[g + 1] - group_starts[g]);
-      const std::int64_t begin = group.front().begin;
-      const std::int64_t size = group.back().begin + bytes_needed(group.back()) - begin;
-      std::vector<char>& buffer = buffers_[worker];
-      buffer.resize(std::max(buffer.size(), static_cast<std::size_t>(size)));
-      if (reader_.source().read(buffer.data(), size, begin) != size) {
-        declined = true;
-        return;
-      }
-      for (const WantedRecord& r : group) {
-        if (!convert_record(buffer.data() + (r.begin - begin), r)) {
-          declined = true;
-          return;
-        }
-      }
-    });
+    textio::parallel_for(
+        reader_.workers(), group_starts.size() - 1, [&](unsigned worker, std::size_t g) {
+          if (declined) return;
+          const std::span<const WantedRecord> group(wanted_.data() + group_starts[g],
+                                                    group_starts[g + 1] - group_starts[g]);
+          const std::int64_t begin = group.front().begin;
+          const std::int64_t size = group.back().begin + bytes_needed(group.back()) - begin;
+          std::vector<char>& buffer = buffers_[worker];
+          buffer.resize(std::max(buffer.size(), static_cast<std::size_t>(size)));
+          if (reader_.source().read(buffer.data(), size, begin) != size) {
+            declined = true;
+            return;
+          }
+          for (const WantedRecord& r : group) {
+            if (!convert_record(buffer.data() + (r.begin - begin), r)) {
+              declined = true;
+              return;
+            }
+          }
+        });
     return !declined;
   }
 
   // The bytes of a record that hold its wanted fields (all of a shorter record).
-  std::int64_t bytes_needed(const WantedRecord& r) const { return std::min(r.length, field_bytes_); }
+  std::int64_t bytes_needed(const WantedRecord& r) const {
+    return std::min(r.length, field_bytes_);
+  }
 
   bool convert_record(const char* bytes, const WantedRecord& r) {
     const std::int64_t length = bytes_needed(r);
@@ -181,7 +184,8 @@ class FastLoad {
     if (target.size() != static_cast<std::size_t>(run.fields)) return false;
     std::size_t at = static_cast<std::size_t>(run.offset());
     for (std::int16_t& element : target) {
-      const std::string_view field = at < text.size() ? text.substr(at, kFieldWidth) : std::string_view();
+      const std::string_view field =
+          at < text.size() ? text.substr(at, kFieldWidth) : std::string_view();
       std::int64_t value = 0;
       if (textio::scan_int_field(field, value) != textio::IntScan::ok ||
           value < std::numeric_limits<std::int16_t>::min() ||

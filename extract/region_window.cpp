@@ -103,8 +103,7 @@ namespace {
 
 // Writes `value` right-aligned into the five characters from `position` (1-based).
 void put_count(std::string& format, int position, std::int64_t value) {
-  textio::write_internal(std::span<char>(format.data() + position - 1, 5), "(i5)",
-                         {value});
+  textio::write_internal(std::span<char>(format.data() + position - 1, 5), "(i5)", {value});
 }
 
 }  // namespace

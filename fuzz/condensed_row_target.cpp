@@ -49,7 +49,8 @@ void check_window(const terravex::Window& w) {
 // ignored, then an optional sign and digits; nothing for any other character.
 std::optional<std::int32_t> plain_field(std::string_view record, int column) {
   const std::size_t start = static_cast<std::size_t>(5 * (column - 1));
-  const std::string_view field = start < record.size() ? record.substr(start, 5) : std::string_view();
+  const std::string_view field =
+      start < record.size() ? record.substr(start, 5) : std::string_view();
   bool first = true;
   bool negative = false;
   std::int32_t value = 0;

@@ -28,14 +28,22 @@ struct Variables {
 
 InItem item(Variables& v, std::uint8_t kind) {
   switch (kind % 8) {
-    case 0: return &v.short_value;
-    case 1: return &v.int_value;
-    case 2: return &v.real_value;
-    case 3: return &v.logical;
-    case 4: return std::span<char>(v.letter);
-    case 5: return std::span<char>(v.word);
-    case 6: return std::span<std::int32_t>(v.row);
-    default: return std::span<float>(v.reals);
+    case 0:
+      return &v.short_value;
+    case 1:
+      return &v.int_value;
+    case 2:
+      return &v.real_value;
+    case 3:
+      return &v.logical;
+    case 4:
+      return std::span<char>(v.letter);
+    case 5:
+      return std::span<char>(v.word);
+    case 6:
+      return std::span<std::int32_t>(v.row);
+    default:
+      return std::span<float>(v.reals);
   }
 }
 

@@ -31,12 +31,12 @@ inline void throw_program_ended(int status) { throw ProgramEnded{status}; }
 // From now on the stop and the report throw ProgramEnded instead of exiting.
 inline void keep_process_alive() { textio::detail::set_end_hook(&throw_program_ended); }
 
-#define FUZZ_CHECK(condition)                                                   \
-  do {                                                                          \
-    if (!(condition)) {                                                         \
+#define FUZZ_CHECK(condition)                                                            \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                             \
-    }                                                                           \
+      std::abort();                                                                      \
+    }                                                                                    \
   } while (false)
 
 // Takes the fuzz input apart from the front.

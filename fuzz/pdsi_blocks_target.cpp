@@ -41,10 +41,14 @@ void type_answers(std::string_view answers) {
 
 std::string spacing_answers(std::uint8_t choice) {
   switch (choice % 4) {
-    case 0: return "f\n";
-    case 1: return "t\n0.5\n";
-    case 2: return "t\n1.0\n";
-    default: return "t\n0\n";
+    case 0:
+      return "f\n";
+    case 1:
+      return "t\n0.5\n";
+    case 2:
+      return "t\n1.0\n";
+    default:
+      return "t\n0\n";
   }
 }
 

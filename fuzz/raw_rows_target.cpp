@@ -42,7 +42,8 @@ class RecordPipe {
   std::string take() {
     std::string text;
     char buffer[1 << 16];
-    for (ssize_t got; (got = ::read(ends_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    for (ssize_t got; (got = ::read(ends_[0], buffer, sizeof buffer)) > 0;)
+      text.append(buffer, got);
     return text;
   }
 
@@ -75,9 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static RecordPipe condensed;
   raw.fill(std::string_view(reinterpret_cast<const char*>(data), size));
 
-  const Outcome fast = copy_with(raw.path(), condensed, [](auto DATA, auto& summary) {
-    condense::copy_rows(DATA, summary);
-  });
+  const Outcome fast = copy_with(
+      raw.path(), condensed, [](auto DATA, auto& summary) { condense::copy_rows(DATA, summary); });
   const Outcome plain = copy_with(raw.path(), condensed, [](auto DATA, auto& summary) {
     condense::copy_rows_plain(DATA, summary);
   });

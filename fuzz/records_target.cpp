@@ -18,8 +18,8 @@
 namespace {
 
 void check_reader(int fd, std::string_view text, std::size_t block, std::uint8_t skips) {
-  const auto unended = (block & 1u) != 0 ? textio::UnendedLine::is_record
-                                         : textio::UnendedLine::ends_file;
+  const auto unended =
+      (block & 1u) != 0 ? textio::UnendedLine::is_record : textio::UnendedLine::ends_file;
   const std::vector<std::string> expected = fuzz::reference_records(text, unended);
   textio::detail::RecordReader reader(fd, unended, block);
   std::size_t taken = 0;

@@ -84,10 +84,9 @@ void BlockBatches::judge(BlockBatch& b, BlockPiece& piece) const {
         textio::unchanged_record(record(b, block * block_records_), true);
     CellHeader& cell = b.cells[block];
     cell = CellHeader{};
-    if (!header ||
-        textio::read_internal(*header, kHeaderFormat,
-                              {&cell.TGRID1, &cell.TGRID2, &cell.TLON, &cell.TLAT},
-                              {.error = true, .end = true}) != textio::ReadStatus::done) {
+    if (!header || textio::read_internal(
+                       *header, kHeaderFormat, {&cell.TGRID1, &cell.TGRID2, &cell.TLON, &cell.TLAT},
+                       {.error = true, .end = true}) != textio::ReadStatus::done) {
       piece.declined = block;
       return;
     }

@@ -12,10 +12,9 @@ namespace terravex {
 void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::int32_t& MAXLON,
              std::array<std::int16_t, 12>& IDATA2, std::int32_t& IU, std::int32_t& OU1,
              std::int32_t& OU2, std::int32_t& MXYR, std::int32_t& MNYR, std::int32_t& YRMIN,
-             std::int32_t& YRMAX, std::int32_t& VARTYPE, std::int32_t& YRNUM,
-             std::int32_t& NUMGRID, float& MXLON, float& MNLON, float& MXLAT, float& MNLAT,
-             std::string& RFMT, std::string& TITLE, std::string& DATTYPE,
-             std::array<float, 720>& INDXLON, std::array<float, 360>& INDXLAT,
-             std::int32_t& MSKIP, std::int32_t& MNUM, bool& SPLIT);
+             std::int32_t& YRMAX, std::int32_t& VARTYPE, std::int32_t& YRNUM, std::int32_t& NUMGRID,
+             float& MXLON, float& MNLON, float& MXLAT, float& MNLAT, std::string& RFMT,
+             std::string& TITLE, std::string& DATTYPE, std::array<float, 720>& INDXLON,
+             std::array<float, 360>& INDXLAT, std::int32_t& MSKIP, std::int32_t& MNUM, bool& SPLIT);
 
 }  // namespace terravex

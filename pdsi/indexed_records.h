@@ -49,9 +49,9 @@ class IndexedRecords {
   std::int64_t block_;
   std::optional<textio::RecordSource> source_;
   bool indexed_ = false;
-  std::int64_t next_ = 0;   // the record the next statement takes
-  std::int64_t count_ = 0;  // records in the file
-  std::int64_t end_ = 0;    // file offset after the last record's LF
+  std::int64_t next_ = 0;                   // the record the next statement takes
+  std::int64_t count_ = 0;                  // records in the file
+  std::int64_t end_ = 0;                    // file offset after the last record's LF
   std::vector<std::int64_t> header_begin_;  // file offset of every header record
   std::vector<std::string> header_text_;    // its text, line end removed
   // The records of one block between its header and the next, as read last.

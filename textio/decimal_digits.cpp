@@ -11,7 +11,8 @@ Digits significant_digits(float x) {
   if (magnitude == 0.0) return out;
   // Scientific with 112 decimals is the exact expansion of any float.
   char text[160];
-  auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 112);
+  auto result =
+      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 112);
   const char* p = text;
   out.digit[out.count++] = *p++;
   ++p;  // the point

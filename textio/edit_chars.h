@@ -1,12 +1,11 @@
 // A and Aw, both directions.
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include <span>
 #include <string_view>
 
 #include "textio/grow_buffer.h"
+#include "textio/internal_only.h"
 
 namespace textio::detail {
 

@@ -1,12 +1,11 @@
 // Iw, both directions.
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include <cstdint>
 #include <string_view>
 
 #include "textio/grow_buffer.h"
+#include "textio/internal_only.h"
 
 namespace textio::detail {
 

@@ -1,11 +1,10 @@
 // Fw.d, both directions.
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include <string_view>
 
 #include "textio/grow_buffer.h"
+#include "textio/internal_only.h"
 
 namespace textio::detail {
 

@@ -8,13 +8,12 @@
 // (the formats it drops live on until it is full again).
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include <cstddef>
 #include <memory>
 #include <string_view>
 
 #include "textio/format_cursor.h"
+#include "textio/internal_only.h"
 
 namespace textio::detail {
 

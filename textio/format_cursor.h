@@ -6,13 +6,13 @@
 // literals and after slashes.
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "textio/internal_only.h"
 
 namespace textio::detail {
 
@@ -20,9 +20,9 @@ enum class FormatKind { literal, skip, slash, dollar, integer, fixed, chars, end
 
 struct FormatItem {
   FormatKind kind = FormatKind::end;
-  int count = 1;      // repeat count (data descriptors, slash) or n of nX
-  int width = -1;     // Iw, Fw.d, Aw; -1 for A without a width
-  int decimals = 0;   // d of Fw.d
+  int count = 1;             // repeat count (data descriptors, slash) or n of nX
+  int width = -1;            // Iw, Fw.d, Aw; -1 for A without a width
+  int decimals = 0;          // d of Fw.d
   std::string_view literal;  // raw text between the quotes (doubled quotes still doubled)
   char quote = '\'';
 };

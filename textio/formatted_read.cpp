@@ -67,7 +67,8 @@ std::size_t read_ints(FieldReader& fields, std::span<Int> values, std::size_t fr
   for (std::size_t i = 0; i < n; ++i) {
     // Subtle: converted before it is stored, so a bad field leaves the
     // variable as it was.
-    values[from + i] = narrow_integer<Int>(read_int(fields.numeric(static_cast<std::size_t>(width))));
+    values[from + i] =
+        narrow_integer<Int>(read_int(fields.numeric(static_cast<std::size_t>(width))));
   }
   return n;
 }
@@ -131,7 +132,8 @@ void formatted_read(RecordSource& source, std::string_view format, std::span<con
     switch (edit.kind) {
       case FormatKind::literal:
         // On input a literal passes over as many characters as it holds.
-        for_each_literal_piece(edit, [&fields](std::string_view piece) { fields.skip(piece.size()); });
+        for_each_literal_piece(edit,
+                               [&fields](std::string_view piece) { fields.skip(piece.size()); });
         continue;
       case FormatKind::skip:
         fields.skip(static_cast<std::size_t>(edit.count));

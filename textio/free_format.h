@@ -1,9 +1,8 @@
 // Pieces of free-form output shared with the tests.
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include "textio/grow_buffer.h"
+#include "textio/internal_only.h"
 
 namespace textio::detail {
 

@@ -52,7 +52,8 @@ class TokenStream {
 
     // r*v or r*: digits directly followed by an asterisk.
     std::size_t digits_end = at_;
-    while (digits_end < record_.size() && record_[digits_end] >= '0' && record_[digits_end] <= '9') {
+    while (digits_end < record_.size() && record_[digits_end] >= '0' &&
+           record_[digits_end] <= '9') {
       ++digits_end;
     }
     if (digits_end > at_ && digits_end < record_.size() && record_[digits_end] == '*') {

@@ -71,7 +71,8 @@ void free_write(RecordSink& sink, std::span<const OutItem> items) {
   auto write_int_value = [&](std::int64_t value) {
     number_prefix(value < 0);
     char text[24];
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     auto result = std::to_chars(text, text + sizeof text, magnitude);
     record.append(std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
   };

@@ -46,7 +46,8 @@ inline IntScan scan_int_field(std::string_view field, std::int64_t& value) {
   const std::uint64_t largest = (std::uint64_t{1} << 63) - (negative ? 0 : 1);
   if (significant > 19 || magnitude > largest) return IntScan::overflow;
   if (p != end) return IntScan::illegal_character;
-  value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  value =
+      negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
   return IntScan::ok;
 }
 

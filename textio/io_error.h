@@ -2,9 +2,9 @@
 // program when a statement names no branch for its failure.
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include <string_view>
+
+#include "textio/internal_only.h"
 
 namespace textio::detail {
 

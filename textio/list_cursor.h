@@ -2,11 +2,11 @@
 // one element per array element. Empty spans are passed over.
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include <cstddef>
 #include <span>
 #include <variant>
+
+#include "textio/internal_only.h"
 
 namespace textio::detail {
 

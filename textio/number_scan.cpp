@@ -61,7 +61,8 @@ float scan_real(std::string_view text, int implied_decimals) {
   if (at < text.size()) {
     char first = text[at];
     if (first == 'I' || first == 'i') {
-      return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+      return negative ? -std::numeric_limits<float>::infinity()
+                      : std::numeric_limits<float>::infinity();
     }
     if (first == 'N' || first == 'n') {
       float nan = std::numeric_limits<float>::quiet_NaN();

@@ -4,10 +4,10 @@
 // is safe from any thread, workers included.
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include <cstdint>
 #include <string_view>
+
+#include "textio/internal_only.h"
 
 namespace textio::detail {
 

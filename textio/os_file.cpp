@@ -56,7 +56,7 @@ std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offse
   std::int64_t got = 0;
   while (got < size) {
     const ssize_t n = hooks.pread(fd, buffer + got, static_cast<std::size_t>(size - got),
-                              static_cast<off_t>(offset + got));
+                                  static_cast<off_t>(offset + got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -errno;
     if (n == 0) break;
@@ -110,9 +110,8 @@ int open_unnamed(const std::string& directory, mode_t mode) {
 
 int link_unnamed(int fd, const std::string& path) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return retried([&] {
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
-  });
+  return retried(
+      [&] { return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW); });
 }
 
 void drop_cached(int fd) { ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); }
@@ -134,7 +133,9 @@ int rename_over(const std::string& from, const std::string& to) {
   return retried([&] { return hooks.rename(from.c_str(), to.c_str(), 0); });
 }
 
-int remove(const std::string& path) { return retried([&] { return ::unlink(path.c_str()); }); }
+int remove(const std::string& path) {
+  return retried([&] { return ::unlink(path.c_str()); });
+}
 
 int resolve(const std::string& name, std::string& resolved) {
   std::unique_ptr<char, decltype(&std::free)> path(::realpath(name.c_str(), nullptr), &std::free);

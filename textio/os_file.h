@@ -6,14 +6,14 @@
 // Tests replace `hooks` to inject failures such as ENOSPC or EACCES.
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "textio/internal_only.h"
 
 namespace textio::os {
 

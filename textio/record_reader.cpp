@@ -34,8 +34,8 @@ bool RecordReader::next(std::string_view& record) {
   std::size_t searched = begin_;
   for (;;) {
     const char* base = buffer_.data();
-    const void* lf = base == nullptr ? nullptr
-                                     : std::memchr(base + searched, '\n', buffer_.size() - searched);
+    const void* lf =
+        base == nullptr ? nullptr : std::memchr(base + searched, '\n', buffer_.size() - searched);
     if (lf != nullptr) {
       std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - base);
       std::string_view raw(base + begin_, end - begin_);

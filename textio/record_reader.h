@@ -5,13 +5,12 @@
 // handled here, once, when a line is taken in.
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include <sys/types.h>
 
 #include <string_view>
 
 #include "textio/grow_buffer.h"
+#include "textio/internal_only.h"
 #include "textio/textio.h"
 
 namespace textio::detail {

@@ -48,10 +48,12 @@ void RecordSource::read_piece(std::int64_t begin, std::int64_t size, RecordPiece
   const std::int64_t piece_end = begin - from + size;  // records begin before this
   bytes.clear();
   const std::int64_t first_read = std::min(piece_end, kFirstRead);
-  std::int64_t read_end = read(bytes.extend(static_cast<std::size_t>(first_read)), first_read, from);
+  std::int64_t read_end =
+      read(bytes.extend(static_cast<std::size_t>(first_read)), first_read, from);
   if (read_end == first_read && first_read < piece_end) {
     const std::int64_t rest = piece_end - first_read;
-    const std::int64_t got = read(bytes.extend(static_cast<std::size_t>(rest)), rest, from + first_read);
+    const std::int64_t got =
+        read(bytes.extend(static_cast<std::size_t>(rest)), rest, from + first_read);
     read_end = got < 0 ? got : read_end + got;
   }
   if (read_end < 0) {
@@ -83,7 +85,8 @@ void RecordSource::read_piece(std::int64_t begin, std::int64_t size, RecordPiece
       }
       const std::int64_t more = std::min(std::max(kLeastReadOn, taken), kLongestRecord + 1 - taken);
       bytes.resize_down(static_cast<std::size_t>(read_end));  // what a larger buffer keeps
-      const std::int64_t got = read(bytes.extend(static_cast<std::size_t>(more)), more, read_end + from);
+      const std::int64_t got =
+          read(bytes.extend(static_cast<std::size_t>(more)), more, read_end + from);
       if (got <= 0) {
         piece.tail = got < 0 ? Tail::unreadable : Tail::unended;
         break;

@@ -22,8 +22,8 @@ constexpr std::time_t kWrittenOutAfter = 30;
 // and a counter in it.
 std::string fresh_name(const std::string& directory, const std::string& base) {
   static std::atomic<unsigned> counter{0};
-  const auto clock = static_cast<unsigned long long>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto clock =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   return directory + "/." + base + "." + std::to_string(os::process_id()) + "-" +
          std::to_string(counter++) + "-" + std::to_string(clock % 1000000007ULL) + ".tmp";
 }

@@ -11,13 +11,13 @@
 // beside the old file that the signal handlers remove (temporary_names.h).
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "textio/internal_only.h"
 
 namespace textio::detail {
 
@@ -54,10 +54,10 @@ class ReplacedFile {
   int put_in_place();
   void discard();
 
-  int old_fd_ = -1;     // the named file, for the kept start
-  int fd_ = -1;         // where records go: the old file itself when direct
-  struct stat old_ {};  // the old file's owner and permission bits
-  std::string target_;  // the resolved name being replaced; empty when direct
+  int old_fd_ = -1;        // the named file, for the kept start
+  int fd_ = -1;            // where records go: the old file itself when direct
+  struct stat old_ {};     // the old file's owner and permission bits
+  std::string target_;     // the resolved name being replaced; empty when direct
   std::string temporary_;  // the new file's name while it has one
   int slot_ = -1;          // its registration for removal on a signal
   bool written_ = false;

@@ -1,10 +1,11 @@
 // The public statements: each one picks its record sink or source (a unit or
 // an internal record), runs its driver, and turns a failure into the branch
 // the statement names or into the report.
+#include "textio/statement.h"
+
 #include <cstring>
 
 #include "textio/io_error.h"
-#include "textio/statement.h"
 #include "textio/textio.h"
 #include "textio/units.h"
 

@@ -3,12 +3,11 @@
 // into a branch or the report.
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include <span>
 #include <string_view>
 
 #include "textio/grow_buffer.h"
+#include "textio/internal_only.h"
 #include "textio/textio.h"
 
 namespace textio::detail {

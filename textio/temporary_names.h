@@ -6,9 +6,9 @@
 // signal is not ignored). A forked child never removes its parent's names.
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include <string>
+
+#include "textio/internal_only.h"
 
 namespace textio::detail {
 

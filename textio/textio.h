@@ -95,8 +95,8 @@ void open_read(int unit, std::string_view name, UnendedLine unended = UnendedLin
 // contents.
 void open_old(int unit, std::string_view name);
 void open_unknown(int unit, std::string_view name);
-bool exists(std::string_view name);                  // the INQUIRE by name (reported as "*")
-void close(int unit);                                // harmless when not connected
+bool exists(std::string_view name);  // the INQUIRE by name (reported as "*")
+void close(int unit);                // harmless when not connected
 
 // --- Console helpers, the stop and the report ---
 

@@ -89,7 +89,7 @@ void open_unit(int unit, std::string_view name, Access access, UnendedLine unend
     if (error != 0) fail_system(error);
   }
   std::string path(trimmed);
-  const int flags = access == Access::read     ? O_RDONLY
+  const int flags = access == Access::read    ? O_RDONLY
                     : access == Access::write ? O_RDWR
                                               : O_RDWR | O_CREAT;
   // A file that may not be written is refused here, before anything else is
@@ -223,8 +223,7 @@ namespace textio {
 using namespace detail;
 
 void open_read(int unit, std::string_view name, UnendedLine unended) {
-  run_unit_statement(Statement::open, unit,
-                     [&] { open_unit(unit, name, Access::read, unended); });
+  run_unit_statement(Statement::open, unit, [&] { open_unit(unit, name, Access::read, unended); });
 }
 
 void open_old(int unit, std::string_view name) {

@@ -2,13 +2,12 @@
 // (kConsole), always connected and never closed.
 #pragma once
 
-#include "textio/internal_only.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "textio/grow_buffer.h"
+#include "textio/internal_only.h"
 #include "textio/record_reader.h"
 #include "textio/replaced_file.h"
 

@@ -34,9 +34,11 @@ bool is_land(int row, int column) {
 }
 
 int value(int year, int month, int row, int column) {
-  const std::uint64_t key = ((static_cast<std::uint64_t>(year) * 16 + static_cast<std::uint64_t>(month)) *
-                                 512 + static_cast<std::uint64_t>(row)) * 1024 +
-                            static_cast<std::uint64_t>(column);
+  const std::uint64_t key =
+      ((static_cast<std::uint64_t>(year) * 16 + static_cast<std::uint64_t>(month)) * 512 +
+       static_cast<std::uint64_t>(row)) *
+          1024 +
+      static_cast<std::uint64_t>(column);
   const std::uint64_t noise = mix(key);
   if (noise % 97 == 0) return kMissing;
   const int from_equator = row > 180 ? row - 181 : 180 - row;  // 0 .. 179

@@ -15,8 +15,8 @@
 
 #include "condense/fast_copy.h"
 #include "condense/file_summary.h"
-#include "condense/plain_copy.h"
 #include "condense/parallel_row_scanner.h"
+#include "condense/plain_copy.h"
 #include "condense/units.h"
 #include "textio/os_file.h"
 #include "textio/textio.h"
@@ -27,9 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using textio_test::read_file;
-using textio_test::write_file;
 using textio_test::reading_at_refused;
 using textio_test::reading_refused;
+using textio_test::write_file;
 using textio_test::writing_refused;
 
 // Values that exercise every kind of "i5" field: blanks, signs, the widest
@@ -247,8 +247,8 @@ const Fault kFaults[] = {
 TEST(CondenseFastCopyFaults, EndsAsThePlainCopyDoes) {
   for (const Fault& fault : kFaults) {
     SCOPED_TRACE(fault.name);
-    const fs::path dir = fs::temp_directory_path() /
-                         ("condense_fast_copy_faults_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("condense_fast_copy_faults_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     write_file(dir / "raw.dat", rows_text(fault.rows, 10));

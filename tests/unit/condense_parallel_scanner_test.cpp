@@ -3,6 +3,7 @@
 // the same results row by row, leave the same values in DATA and
 // count the same lines before each row, also where they hand the input over
 // to the general reader and where the file ends.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,8 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "condense/parallel_row_scanner.h"
 #include "condense/units.h"
@@ -40,7 +39,9 @@ std::string raw(int values, int per_line, const std::string& separator = " ",
 
 class ParallelScanner : public ::testing::Test {
  protected:
-  void SetUp() override { path_ = fs::temp_directory_path() / ("parallel_scanner_" + std::to_string(::getpid())); }
+  void SetUp() override {
+    path_ = fs::temp_directory_path() / ("parallel_scanner_" + std::to_string(::getpid()));
+  }
   void TearDown() override {
     textio::close(kRawUnit);
     fs::remove(path_);
@@ -100,7 +101,8 @@ TEST_F(ParallelScanner, SameRowsAsThePlainScanner) {
 // stop at the same row, with the same values of that row in DATA.
 TEST_F(ParallelScanner, HandsOverWhereThePlainScannerDoes) {
   const std::string before = raw(3 * kRowValues + 100, 10);
-  for (const std::string unusual : {"1,2", "x", "+5", "-", "12345678901234567890", "2147483648", "5*3", "'7'"}) {
+  for (const std::string unusual :
+       {"1,2", "x", "+5", "-", "12345678901234567890", "2147483648", "5*3", "'7'"}) {
     SCOPED_TRACE(unusual);
     expect_same(before + " " + unusual + " 4\n" + raw(2 * kRowValues, 10));
   }

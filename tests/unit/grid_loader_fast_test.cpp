@@ -1,7 +1,10 @@
 // The grid loader's fast path against its plain reader: on the same file and
 // window both must fill IDATA alike, and the fast path must decline every
 // input on which the plain reader would stop or report.
+#include "extract/grid_loader_fast.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,12 +14,9 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "extract/grid_loader.h"
-#include "extract/grid_loader_fast.h"
-#include "extract/state.h"
 #include "extract/stages.h"
+#include "extract/state.h"
 #include "textio/os_file.h"
 #include "textio/textio.h"
 #include "textio_test_support.h"
@@ -69,7 +69,9 @@ LoadWindow load_window(const TestWindow& w) {
 }
 
 // Value of year index I, month P, row J, column K as written into the file.
-int value_at(int I, int P, int J, int K) { return (I * 7 + P * 131 + J * 17 + K * 29) % 20000 - 9999; }
+int value_at(int I, int P, int J, int K) {
+  return (I * 7 + P * 131 + J * 17 + K * 29) % 20000 - 9999;
+}
 
 std::string field(int value) {
   std::string text = std::to_string(value);
@@ -189,22 +191,26 @@ TEST_F(GridLoaderFast, CrLfFileEveryWindow) {
 // stray CR or TAB only after the last wanted field.
 TEST_F(GridLoaderFast, IrregularRecordsEveryWindow) {
   for (const std::string line_end : {"\n", "\r\n"}) {
-  write(file_text([](int I, int P, int J, std::string& record) {
-    const bool wanted_somewhere = (J >= 241 && J <= 260) || J == 100 || J == 101 || J == 1 || J == 360;
-    if (J % 7 == 3 && !wanted_somewhere) {
-      record = J % 2 ? "" : std::string(9000, '*') + "\t\r,";  // passed over
-    } else if (J % 7 == 3) {
-      record = "";  // an empty region record reads as blanks
-    } else if ((J + P + I) % 5 == 0) {
-      record.resize(static_cast<std::size_t>((J * 37 + P * 11) % 3600));  // ends early
-    } else if (J % 5 == 1) {
-      record.replace(0, 15, "   +5   - -   3");  // plus sign, sign alone, blanks inside
-    } else if (J % 5 == 2) {
-      record += "\r\t*,x";  // after every field
-    }
-  }, line_end) + "trailing text without a line end");
-  for (const TestWindow& w : kWindows)
-    if (std::string(w.name) != "whole_grid") expect_same(w);
+    write(file_text(
+              [](int I, int P, int J, std::string& record) {
+                const bool wanted_somewhere =
+                    (J >= 241 && J <= 260) || J == 100 || J == 101 || J == 1 || J == 360;
+                if (J % 7 == 3 && !wanted_somewhere) {
+                  record = J % 2 ? "" : std::string(9000, '*') + "\t\r,";  // passed over
+                } else if (J % 7 == 3) {
+                  record = "";  // an empty region record reads as blanks
+                } else if ((J + P + I) % 5 == 0) {
+                  record.resize(static_cast<std::size_t>((J * 37 + P * 11) % 3600));  // ends early
+                } else if (J % 5 == 1) {
+                  record.replace(0, 15, "   +5   - -   3");  // plus sign, sign alone, blanks inside
+                } else if (J % 5 == 2) {
+                  record += "\r\t*,x";  // after every field
+                }
+              },
+              line_end) +
+          "trailing text without a line end");
+    for (const TestWindow& w : kWindows)
+      if (std::string(w.name) != "whole_grid") expect_same(w);
   }
 }
 
@@ -300,14 +306,16 @@ TEST_F(GridLoaderFast, DeclinesReadsTheSystemRefuses) {
 TEST_F(GridLoaderFast, UnreadableFileEndsAsThePlainReaderDoes) {
   write(file_text());
   const auto search = [&](void (*load)(State&)) {
-    return textio_test::run_child([&] {
-      textio::os::hooks.read = textio_test::reading_refused;
-      textio::os::hooks.pread = textio_test::reading_at_refused;
-      State s;
-      plain_state(kWindows[0], s);
-      textio::open_read(13, path_.string(), textio::UnendedLine::ends_file);
-      load(s);
-    }, "");
+    return textio_test::run_child(
+        [&] {
+          textio::os::hooks.read = textio_test::reading_refused;
+          textio::os::hooks.pread = textio_test::reading_at_refused;
+          State s;
+          plain_state(kWindows[0], s);
+          textio::open_read(13, path_.string(), textio::UnendedLine::ends_file);
+          load(s);
+        },
+        "");
   };
   const textio_test::ChildResult plain = search(grid_loader_plain);
   const textio_test::ChildResult tried_fast = search(grid_loader);

@@ -2,17 +2,16 @@
 // the same reads and passes over, on the same file, must give the same
 // results, values and branches, whether the file can be indexed or is left to
 // the unit.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "pdsi/indexed_records.h"
 #include "textio/textio.h"
@@ -60,8 +59,9 @@ struct Result {
   bool operator==(const Result&) const = default;
 };
 
-Result take(Step step, const std::function<textio::ReadStatus(std::string_view,
-                                                               std::initializer_list<textio::InItem>)>& read,
+Result take(Step step,
+            const std::function<textio::ReadStatus(std::string_view,
+                                                   std::initializer_list<textio::InItem>)>& read,
             const std::function<textio::ReadStatus()>& skip) {
   Result r{};
   if (step == Step::skip) {
@@ -101,7 +101,9 @@ class IndexedRecordsTest : public ::testing::Test {
           [&] { return records.skip(); });
       const Result plain = take(
           steps[n],
-          [&](std::string_view f, auto items) { return textio::read(kPlainUnit, f, items, branches); },
+          [&](std::string_view f, auto items) {
+            return textio::read(kPlainUnit, f, items, branches);
+          },
           [&] { return textio::skip_record(kPlainUnit, branches); });
       EXPECT_EQ(indexed, plain) << "step " << n;
     }
@@ -137,7 +139,8 @@ TEST_F(IndexedRecordsTest, SameAsTheUnitOnIndexedFiles) {
   const Case cases[] = {
       {"LF", blocks(5)},
       {"CR LF", blocks(5, "\r\n")},
-      {"CR LF, short records", blocks(2, "\r\n") + header(1, 2, "3", "4") + "\r\n    12\r\n  7\r\n"},
+      {"CR LF, short records",
+       blocks(2, "\r\n") + header(1, 2, "3", "4") + "\r\n    12\r\n  7\r\n"},
       {"many blocks", many},
       {"last line without its line end", blocks(3) + header(9, 9, "1", "2")},
       {"block cut short", blocks(4).substr(0, blocks(4).size() - 2 * 73)},

@@ -99,10 +99,9 @@ TEST(RegionWindow, CellCentres) {
 
 TEST(RegionWindow, BoundThatIsNotANumberGivesAnEmptyRegion) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (const RegionBounds& b : {RegionBounds{nan, 30.0f, 20.0f, -10.0f},
-                                RegionBounds{40.0f, nan, 20.0f, -10.0f},
-                                RegionBounds{40.0f, 30.0f, nan, -10.0f},
-                                RegionBounds{40.0f, 30.0f, 20.0f, nan}}) {
+  for (const RegionBounds& b :
+       {RegionBounds{nan, 30.0f, 20.0f, -10.0f}, RegionBounds{40.0f, nan, 20.0f, -10.0f},
+        RegionBounds{40.0f, 30.0f, nan, -10.0f}, RegionBounds{40.0f, 30.0f, 20.0f, nan}}) {
     const Window w = find_window(b);
     EXPECT_EQ(w.NLAT, 0);
     EXPECT_EQ(w.NCELL, 0);
@@ -114,8 +113,8 @@ TEST(RegionWindow, BoundThatIsNotANumberGivesAnEmptyRegion) {
 // Whatever the bounds, the loader and the cell loop must only ever see rows
 // 1..360, columns 1..720 and, in a wrapped region, two non-empty runs apart.
 TEST(RegionWindow, EveryBoundLeavesAWindowInsideTheGrid) {
-  const std::vector<float> lats = {-90.0f, -89.9f, -89.75f, -89.6f, -10.3f, 0.0f, 10.25f,
-                                   89.6f,  89.75f, 89.8f,   90.0f};
+  const std::vector<float> lats = {-90.0f, -89.9f, -89.75f, -89.6f, -10.3f, 0.0f,
+                                   10.25f, 89.6f,  89.75f,  89.8f,  90.0f};
   const std::vector<float> lons = {-360.0f, -180.0f, -179.9f, -179.75f, -179.6f, -0.25f, 0.0f,
                                    10.25f,  179.6f,  179.75f, 179.9f,   180.0f,  360.0f};
   for (float south : lats) {

@@ -30,15 +30,16 @@ TEST(Console, FreeFormAnswers) {
     const char* input;
     const char* echoed;
   };
-  const Case cases[] = {{"2\n", " got  2\n"},       {"\n  \n\t\n3\n", " got  3\n"},
-                        {"2 9\n", " got  2\n"},     {" 4,5\n", " got  4\n"},
-                        {",\n", " got -7\n"},       {"/\n", " got -7\n"},
-                        {"5\r\n", " got  5\n"},
-                        {"3", " got  3\n"}};  // the last answer needs no line end
+  const Case cases[] = {
+      {"2\n", " got  2\n"},   {"\n  \n\t\n3\n", " got  3\n"},
+      {"2 9\n", " got  2\n"}, {" 4,5\n", " got  4\n"},
+      {",\n", " got -7\n"},   {"/\n", " got -7\n"},
+      {"5\r\n", " got  5\n"}, {"3", " got  3\n"}};  // the last answer needs no line end
   for (const Case& c : cases) {
     auto result = run_child(ask_number, c.input);
     EXPECT_EQ(result.status, 0) << c.input;
-    EXPECT_EQ(result.out, std::string("\n Select Data set: [1,2,3,4 or 5] ==> ") + c.echoed) << c.input;
+    EXPECT_EQ(result.out, std::string("\n Select Data set: [1,2,3,4 or 5] ==> ") + c.echoed)
+        << c.input;
   }
 }
 
@@ -67,7 +68,8 @@ TEST(Console, FixedFieldAnswers) {
         textio::read(kConsole, "(i2)", {&number});
         textio::read(kConsole, "(i4)", {&year});
         textio::read(kConsole, "(a)", {std::span<char>(name)});
-        textio::write(kConsole, "(i3,i5,'[',a,']')", {std::int64_t{number}, std::int64_t{year}, std::string_view(name, 8)});
+        textio::write(kConsole, "(i3,i5,'[',a,']')",
+                      {std::int64_t{number}, std::int64_t{year}, std::string_view(name, 8)});
         textio::read(kConsole, "(i2)", {&number});
       },
       "123\n1950\n  -10.5 and more\nx1\n");
@@ -110,8 +112,8 @@ TEST(Console, InternalRecordErrorsNameTheInternalUnit) {
       },
       "");
   EXPECT_EQ(too_long.status, 255);
-  EXPECT_EQ(too_long.err,
-            report("Attempt to write a record longer than specified record length", "WRITE(UNIT=INTERNAL"));
+  EXPECT_EQ(too_long.err, report("Attempt to write a record longer than specified record length",
+                                 "WRITE(UNIT=INTERNAL"));
 }
 
 TEST(Console, BadFormatWithoutBranchIsReported) {

@@ -18,10 +18,12 @@ using textio::detail::Reason;
 using textio_test::GivenRecords;
 
 void read(GivenRecords& records, std::string_view format, std::initializer_list<InItem> items) {
-  textio::detail::formatted_read(records, format, std::span<const InItem>(items.begin(), items.size()));
+  textio::detail::formatted_read(records, format,
+                                 std::span<const InItem>(items.begin(), items.size()));
 }
 
-Reason failure_of(std::string record, std::string_view format, std::initializer_list<InItem> items) {
+Reason failure_of(std::string record, std::string_view format,
+                  std::initializer_list<InItem> items) {
   GivenRecords records{record};
   try {
     read(records, format, items);
@@ -38,10 +40,10 @@ TEST(FormattedRead, FixedFieldAnswers) {
     const char* line;
     std::int32_t expected;
   };
-  const Case cases[] = {{"(i2)", "7", 7},     {"(i2)", " 7", 7},   {"(i2)", "7 ", 7},
-                        {"(i2)", "", 0},      {"(i2)", "12", 12},  {"(i2)", "123", 12},
-                        {"(i1)", "35", 3},    {"(i4)", "1950xyz", 1950}, {"(i4)", "-", 0},
-                        {"(i5)", " 1 2 ", 12}, {"(i5)", "3,999", 3}, {"(I4)", "+12", 12}};
+  const Case cases[] = {{"(i2)", "7", 7},      {"(i2)", " 7", 7},         {"(i2)", "7 ", 7},
+                        {"(i2)", "", 0},       {"(i2)", "12", 12},        {"(i2)", "123", 12},
+                        {"(i1)", "35", 3},     {"(i4)", "1950xyz", 1950}, {"(i4)", "-", 0},
+                        {"(i5)", " 1 2 ", 12}, {"(i5)", "3,999", 3},      {"(I4)", "+12", 12}};
   for (const Case& c : cases) {
     std::int32_t value = -7;
     GivenRecords records{c.line};
@@ -67,10 +69,10 @@ TEST(FormattedRead, RealFields) {
     const char* line;
     float expected;
   };
-  const Case cases[] = {{"(f6.1)", "   125", 12.5f}, {"(f6.2)", "  -125", -1.25f},
+  const Case cases[] = {{"(f6.1)", "   125", 12.5f},  {"(f6.2)", "  -125", -1.25f},
                         {"(f6.1)", " 12.75", 12.75f}, {"(f8.1)", "  1.5e2", 150.0f},
-                        {"(f8.1)", " 15d+1", 15.0f}, {"(f6.1)", "  15-1", 0.15f},
-                        {"(f6.1)", "", 0.0f},        {"(f6.1)", "2,", 0.2f}};
+                        {"(f8.1)", " 15d+1", 15.0f},  {"(f6.1)", "  15-1", 0.15f},
+                        {"(f6.1)", "", 0.0f},         {"(f6.1)", "2,", 0.2f}};
   for (const Case& c : cases) {
     float value = -7;
     GivenRecords records{c.line};

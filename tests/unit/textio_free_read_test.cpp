@@ -127,7 +127,7 @@ TEST(FreeRead, Reals) {
     const char* text;
     float expected;
   };
-  const Case cases[] = {{"45", 45.0f}, {"-10.", -10.0f}, {".", 0.0f},   {"1.5e2", 150.0f},
+  const Case cases[] = {{"45", 45.0f},     {"-10.", -10.0f},  {".", 0.0f},      {"1.5e2", 150.0f},
                         {"1.5D-1", 0.15f}, {"2.5E+1", 25.0f}, {"1.5-1", 0.15f}, {"+.5", 0.5f}};
   for (const Case& c : cases) {
     float x = -7;
@@ -187,7 +187,8 @@ TEST(FreeRead, InternalRecordOfAnAnswer) {
     const char* answer;
     float expected;
   };
-  const Case cases[] = {{"45.5    ", 45.5f}, {"-10.    ", -10.0f}, {".       ", 0.0f}, {"1,5.    ", 1.0f}};
+  const Case cases[] = {
+      {"45.5    ", 45.5f}, {"-10.    ", -10.0f}, {".       ", 0.0f}, {"1,5.    ", 1.0f}};
   for (const Case& c : cases) {
     float x = -7;
     EXPECT_EQ(textio::read_free_internal(c.answer, {&x}, {true, true}), textio::ReadStatus::done);

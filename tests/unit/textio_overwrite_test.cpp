@@ -1,10 +1,10 @@
 // Records written over a longer old file: however the program ends, the file
 // holds the new records and nothing of the old contents after them.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "textio/textio.h"
 #include "textio_test_support.h"

@@ -1,11 +1,11 @@
 // Records made in a block and sent to a unit later must leave the unit's file
 // and the console exactly as the same statements on the unit would have, also
 // when one of the statements fails.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "textio/record_block.h"
 #include "textio/textio.h"
@@ -18,8 +18,8 @@ using textio_test::read_file;
 using textio_test::run_child;
 
 // The statements of one test, made either on the unit or into a block.
-using Statements = std::function<void(const std::function<void(std::string_view,
-                                                               std::initializer_list<textio::OutItem>)>&)>;
+using Statements = std::function<void(
+    const std::function<void(std::string_view, std::initializer_list<textio::OutItem>)>&)>;
 
 ChildResult run(const std::string& path, const Statements& statements, bool through_block) {
   return run_child(

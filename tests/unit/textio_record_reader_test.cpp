@@ -2,9 +2,8 @@
 // becomes blanks to the next multiple of 8, and what follows the last LF is
 // the last record, or in a file of fixed fields no record. Small blocks make
 // records straddle buffer refills.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>

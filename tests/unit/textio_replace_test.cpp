@@ -2,10 +2,9 @@
 // with a new file that has no name (where the system has such files) or with a
 // hidden one beside the old file: a failed write keeps the old file, a signal
 // removes the hidden name, and nothing is left behind by a run that ends.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>

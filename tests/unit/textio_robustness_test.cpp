@@ -26,7 +26,8 @@ TEST(Robustness, ArbitraryFormats) {
   const std::int32_t row[4] = {1, -2, 30000, -999};
   for (int round = 0; round < 20000; ++round) {
     std::string format = "(" + random_text(random, "0123456789 ixafIXAF.,/$')\"-", 14);
-    const OutItem out[] = {std::int64_t{5}, 1.5f, std::span<const std::int32_t>(row), std::string_view("ab")};
+    const OutItem out[] = {std::int64_t{5}, 1.5f, std::span<const std::int32_t>(row),
+                           std::string_view("ab")};
     textio_test::CaptureSink sink;
     try {
       textio::detail::formatted_write(sink, format, std::span<const OutItem>(out, round % 5));

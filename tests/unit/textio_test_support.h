@@ -51,9 +51,11 @@ class GivenRecords final : public textio::detail::RecordSource {
   std::size_t at_ = 0;
 };
 
-inline std::string formatted(std::string_view format, std::initializer_list<textio::OutItem> items) {
+inline std::string formatted(std::string_view format,
+                             std::initializer_list<textio::OutItem> items) {
   CaptureSink sink;
-  textio::detail::formatted_write(sink, format, std::span<const textio::OutItem>(items.begin(), items.size()));
+  textio::detail::formatted_write(sink, format,
+                                  std::span<const textio::OutItem>(items.begin(), items.size()));
   return sink.text();
 }
 

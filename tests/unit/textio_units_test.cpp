@@ -1,9 +1,8 @@
 // Units, files and the console, run in child processes: opening, replacing a
 // file on its first write, the exists test, closing, the pause prompt, the
 // stop and the I/O error report with its exit status.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -60,7 +59,8 @@ TEST_F(Units, MissingFileOpenedUnknownIsCreatedEmpty) {
       [&] {
         textio::open_unknown(12, " " + path("new") + "  ");
         std::int32_t value = -7;
-        if (textio::read_free(12, {&value}, {false, true}) != textio::ReadStatus::end) std::_Exit(3);
+        if (textio::read_free(12, {&value}, {false, true}) != textio::ReadStatus::end)
+          std::_Exit(3);
       },
       "");
   EXPECT_EQ(result.status, 0);
@@ -75,9 +75,9 @@ TEST_F(Units, ExistsTrimsTheNameAndSeesOpenUnits) {
         bool missing = textio::exists(path("missing"));
         textio::open_unknown(14, path("created"));
         bool created = textio::exists(path("created"));
-        textio::write_free(kConsole, {std::string_view(there ? "T" : "F"),
-                                      std::string_view(missing ? "T" : "F"),
-                                      std::string_view(created ? "T" : "F")});
+        textio::write_free(
+            kConsole, {std::string_view(there ? "T" : "F"), std::string_view(missing ? "T" : "F"),
+                       std::string_view(created ? "T" : "F")});
         textio::exists("    ");
       },
       "");
@@ -90,7 +90,9 @@ TEST_F(Units, StopWritesEverythingAndExitsZero) {
   auto result = run_child(
       [&] {
         textio::open_unknown(13, path("out"));
-        for (int i = 0; i < 3; ++i) textio::write(13, "(720i5)", {std::span<const std::int32_t>(std::vector<std::int32_t>(720, i))});
+        for (int i = 0; i < 3; ++i)
+          textio::write(13, "(720i5)",
+                        {std::span<const std::int32_t>(std::vector<std::int32_t>(720, i))});
         textio::write(kConsole, "(1x,'done')");
         textio::stop();
       },
@@ -104,7 +106,9 @@ TEST_F(Units, ReportClosesEveryUnitFirst) {
   auto result = run_child(
       [&] {
         textio::open_unknown(14, path("series"));
-        textio::write(14, "(1x,i4,12i6)", {std::int64_t{1901}, std::span<const std::int32_t>(std::vector<std::int32_t>(12, -999))});
+        textio::write(14, "(1x,i4,12i6)",
+                      {std::int64_t{1901},
+                       std::span<const std::int32_t>(std::vector<std::int32_t>(12, -999))});
         textio::write(kConsole, "(1x,'Select ==> ',$)");
         std::int32_t choice = 0;
         textio::read_free(kConsole, {&choice});
@@ -112,7 +116,8 @@ TEST_F(Units, ReportClosesEveryUnitFirst) {
       "");
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.out, " Select ==> ");
-  EXPECT_EQ(result.err, report("Runtime Error:", "Attempt to read past end of file", "READ(UNIT=*"));
+  EXPECT_EQ(result.err,
+            report("Runtime Error:", "Attempt to read past end of file", "READ(UNIT=*"));
   EXPECT_EQ(read_file(path("series")).size(), 1u + 4u + 72u + 1u);
 }
 
@@ -138,7 +143,8 @@ TEST_F(Units, FullDiskNeverEndsInStatusZero) {
       [&] {
         textio::open_unknown(13, "/dev/full");
         std::vector<std::int32_t> row(720, 1);
-        for (int i = 0; i < 1000; ++i) textio::write(13, "(720i5)", {std::span<const std::int32_t>(row)});
+        for (int i = 0; i < 1000; ++i)
+          textio::write(13, "(720i5)", {std::span<const std::int32_t>(row)});
       },
       "");
   EXPECT_EQ(while_writing.status, 255);
@@ -196,7 +202,8 @@ TEST_F(Units, SkippingPastTheEndIsReported) {
       "");
   EXPECT_EQ(result.out, " two passed\n");
   EXPECT_EQ(result.status, 255);
-  EXPECT_EQ(result.err, report("Runtime Error:", "Attempt to read past end of file", "READ(UNIT=13"));
+  EXPECT_EQ(result.err,
+            report("Runtime Error:", "Attempt to read past end of file", "READ(UNIT=13"));
 }
 
 TEST_F(Units, StatementOnAUnitNeverOpened) {

@@ -30,12 +30,12 @@ TEST(ThinningCount, CellsKeptAndTheirShare) {
     float percent;
   };
   for (const Case& c : {
-           Case{10, 15, 2, 40, 26.666666f},   // the dialogue's worked example
+           Case{10, 15, 2, 40, 26.666666f},  // the dialogue's worked example
            Case{10, 15, 3, 20, 13.333333f},
            Case{10, 15, 1, 150, 100.0f},
            Case{1, 1, 2, 1, 100.0f},
            Case{1, 9, 2, 5, 55.555557f},
-           Case{3, 10, 2, 10, 33.333332f},    // a wrapped region's two runs of 5 counted as one
+           Case{3, 10, 2, 10, 33.333332f},  // a wrapped region's two runs of 5 counted as one
            Case{20, 60, 1000, 1, 1.0f / 1200.0f * 100.0f},
            Case{20, 60, 2147483647, 1, 1.0f / 1200.0f * 100.0f},
        }) {
