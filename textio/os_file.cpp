@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,9 +29,7 @@ int retried(Call call) {
 }
 }  // namespace
 
-Hooks system_hooks() {
-  return Hooks{sys_open, ::read, ::pread, ::write, ::ftruncate, ::close, sys_rename};
-}
+Hooks system_hooks() { return Hooks{sys_open, ::read, ::pread, ::write, ::close, sys_rename}; }
 
 Hooks hooks = system_hooks();
 
@@ -79,10 +76,6 @@ int write_all(int fd, const char* data, std::size_t count) {
   return 0;
 }
 
-int truncate_at(int fd, off_t length) {
-  return retried([&] { return hooks.ftruncate(fd, length); });
-}
-
 int close_file(int fd) {
   // Subtle: close is not retried on EINTR; on Linux the descriptor is gone either way.
   if (hooks.close(fd) == 0) return 0;
@@ -94,11 +87,6 @@ int status(int fd, struct stat& info) { return ::fstat(fd, &info) == 0 ? 0 : -er
 bool is_regular(int fd) {
   struct stat info {};
   return status(fd, info) == 0 && S_ISREG(info.st_mode);
-}
-
-int open_memory_file() {
-  const int fd = ::memfd_create("textio", MFD_CLOEXEC);
-  return fd >= 0 ? fd : -errno;
 }
 
 int open_unnamed(const std::string& directory, mode_t mode) {

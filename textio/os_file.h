@@ -22,7 +22,6 @@ struct Hooks {
   ssize_t (*read)(int fd, void* buffer, std::size_t count);
   ssize_t (*pread)(int fd, void* buffer, std::size_t count, off_t offset);
   ssize_t (*write)(int fd, const void* buffer, std::size_t count);
-  int (*ftruncate)(int fd, off_t length);
   int (*close)(int fd);
   int (*rename)(const char* from, const char* to, unsigned flags);
 };
@@ -40,16 +39,11 @@ ssize_t read_some(int fd, char* buffer, std::size_t count);
 std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offset);
 // Returns 0, or -errno.
 int write_all(int fd, const char* data, std::size_t count);
-int truncate_at(int fd, off_t length);
 int close_file(int fd);
 // 0, or -errno; `info` is filled on success.
 int status(int fd, struct stat& info);
 // True when the descriptor is a regular file.
 bool is_regular(int fd);
-// A regular file that lives in memory only and has no name, for reading and
-// writing; the descriptor, or -errno. Tests and fuzz targets keep their
-// files here, so that they touch no disk.
-int open_memory_file();
 
 // --- Replacing a file (see replaced_file.h) ---
 
