@@ -31,6 +31,12 @@ std::optional<RecordSource> RecordSource::of_unit(int unit) {
   return RecordSource(file->fd, file->next_record);
 }
 
+std::int64_t RecordSource::bytes_after(std::int64_t offset) const {
+  struct stat info {};
+  if (os::status(fd_, info) != 0) return -1;
+  return std::max<std::int64_t>(0, static_cast<std::int64_t>(info.st_size) - offset);
+}
+
 std::int64_t RecordSource::read(char* buffer, std::int64_t size, std::int64_t offset) const {
   return os::read_at(fd_, buffer, size, offset);
 }
