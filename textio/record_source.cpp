@@ -17,7 +17,7 @@ constexpr std::int64_t kLeastReadOn = 4096;
 
 // A piece is read in two steps, this much first: a short file, or the short
 // last piece of a long one, then never needs room for a whole piece.
-constexpr std::int64_t kFirstRead = std::int64_t{64} << 10;
+constexpr std::int64_t kFirstRead = std::int64_t{8} << 10;
 
 const char* find_lf(const char* from, std::int64_t length) {
   return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(length)));
