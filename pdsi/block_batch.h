@@ -67,7 +67,8 @@ class BlockBatches {
                std::size_t batch_bytes = kBatchBytes);
 
   // Makes the next batch into `batch`, going on after the one made before.
-  // Uses every core; call from one thread at a time (any one).
+  // Uses every core for a batch of more than one slice; call from one thread
+  // at a time (any one).
   void make(BlockBatch& batch);
 
   // Whether what is left of the file, as it stands, fits in one batch: then
