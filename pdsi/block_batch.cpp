@@ -52,8 +52,7 @@ BlockBatches::BlockBatches(const CellSearch& search, textio::RecordSource source
       next_offset_(source.start()),
       numgrid_(NUMGRID),
       block_records_(static_cast<std::size_t>(search.MXLINE) + 1),
-      batch_bytes_((std::max(batch_bytes, kSlices) + kSlices - 1) / kSlices * kSlices),
-      pool_(textio::worker_count()) {
+      batch_bytes_((std::max(batch_bytes, kSlices) + kSlices - 1) / kSlices * kSlices) {
   // The year as the series year record writes it, made once by the layer.
   for (std::int32_t year = search.YRMIN; year <= search.YRMAX; ++year) {
     std::array<char, 5> prefix{};
@@ -62,16 +61,48 @@ BlockBatches::BlockBatches(const CellSearch& search, textio::RecordSource source
   }
 }
 
+bool BlockBatches::rest_fits_one_batch() const {
+  const std::int64_t left = source_.bytes_after(next_offset_);
+  return left >= 0 && left < static_cast<std::int64_t>(batch_bytes_);
+}
+
+void BlockBatches::share(bool spread, std::size_t count,
+                         const std::function<void(std::size_t)>& body) {
+  // Threads cost more than they save for a file read in one slice, as most
+  // small files are: those stay on the calling thread.
+  if (!spread || count <= 1) {
+    for (std::size_t n = 0; n < count; ++n) body(n);
+    return;
+  }
+  if (!pool_) pool_ = std::make_unique<textio::WorkerPool>(textio::worker_count());
+  pool_->run(count, [&](unsigned, std::size_t n) { body(n); });
+}
+
 Tail BlockBatches::read_slices(BlockBatch& b) {
   const auto slice_bytes = static_cast<std::int64_t>(batch_bytes_ / kSlices);
+  // Only the slices that the file reaches as it stands are read at first; the
+  // rest follow should it have grown since.
+  const std::int64_t left = source_.bytes_after(next_offset_);
+  std::size_t reached = kSlices;
+  if (left >= 0) {
+    reached = static_cast<std::size_t>(
+        std::min<std::int64_t>(left / slice_bytes + 1, static_cast<std::int64_t>(kSlices)));
+  }
   b.slices.resize(kSlices);
-  pool_.run(kSlices, [&](unsigned, std::size_t n) {
-    source_.read_piece(next_offset_ + static_cast<std::int64_t>(n) * slice_bytes, slice_bytes,
-                       b.slices[n]);
-  });
+  std::size_t read = 0;
+  for (std::size_t count = reached; read < kSlices; count = kSlices - read) {
+    const std::size_t first = read;
+    share(count > 1, count, [&](std::size_t n) {
+      source_.read_piece(next_offset_ + static_cast<std::int64_t>(first + n) * slice_bytes,
+                         slice_bytes, b.slices[first + n]);
+    });
+    read += count;
+    if (b.slices[read - 1].tail != Tail::more) break;
+  }
   // The batch's records run up to the first slice that ends them.
   b.first_record.assign(1, 0);
-  for (const textio::RecordPiece& slice : b.slices) {
+  for (std::size_t n = 0; n < read; ++n) {
+    const textio::RecordPiece& slice = b.slices[n];
     b.first_record.push_back(b.first_record.back() + slice.count());
     if (slice.tail != Tail::more) return slice.tail;
   }
@@ -165,7 +196,9 @@ void BlockBatches::make(BlockBatch& b) {
     b.pieces[p].end_block = std::min(blocks, (p + 1) * kBlocksPerPiece);
     b.pieces[p].declined = kNoBlock;
   }
-  pool_.run(b.pieces.size(), [&](unsigned, std::size_t p) { judge(b, b.pieces[p]); });
+  // A batch within one slice is judged and converted on the calling thread.
+  const bool spread = b.first_record.size() > 2;
+  share(spread, b.pieces.size(), [&](std::size_t p) { judge(b, b.pieces[p]); });
 
   // Cells are numbered in file order, up to the first block left to the plain scan.
   std::size_t taken = blocks;
@@ -188,7 +221,7 @@ void BlockBatches::make(BlockBatch& b) {
   }
   b.pieces.resize(pieces);
   if (number > numgrid_) {  // some cell accepted
-    pool_.run(b.pieces.size(), [&](unsigned, std::size_t p) { convert(b, b.pieces[p]); });
+    share(spread, b.pieces.size(), [&](std::size_t p) { convert(b, b.pieces[p]); });
   }
   for (std::size_t p = 0; p < b.pieces.size(); ++p) {
     if (b.pieces[p].declined != kNoBlock) {

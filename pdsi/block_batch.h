@@ -13,7 +13,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,8 +67,13 @@ class BlockBatches {
                std::size_t batch_bytes = kBatchBytes);
 
   // Makes the next batch into `batch`, going on after the one made before.
-  // Uses every core; call from one thread at a time (any one).
+  // Uses every core for a batch of more than one slice; call from one thread
+  // at a time (any one).
   void make(BlockBatch& batch);
+
+  // Whether what is left of the file, as it stands, fits in one batch: then
+  // there is nothing for a batch made ahead to overlap with.
+  bool rest_fits_one_batch() const;
 
   // Blocks taken by the batches made so far, from the source's start.
   std::int64_t blocks_taken() const { return blocks_taken_; }
@@ -77,6 +84,10 @@ class BlockBatches {
   textio::RecordPiece::Tail read_slices(BlockBatch& b);
   void judge(BlockBatch& b, BlockPiece& piece) const;
   void convert(BlockBatch& b, BlockPiece& piece) const;
+  // body(item) for every item from 0 to count - 1: on every core when
+  // `spread`, else on the calling thread. The workers start at the first
+  // pass that is spread.
+  void share(bool spread, std::size_t count, const std::function<void(std::size_t)>& body);
   // One wanted year record as it stands in the file, the `year`-th of the
   // span, made into its series line: what "(12i6)" reads of it, or nothing
   // when the plain scan must read it.
@@ -90,8 +101,8 @@ class BlockBatches {
   std::int64_t blocks_taken_ = 0;
   std::size_t block_records_;
   std::size_t batch_bytes_;
-  std::vector<std::string> year_prefix_;  // " yyyy" of each wanted year
-  textio::WorkerPool pool_;
+  std::vector<std::string> year_prefix_;      // " yyyy" of each wanted year
+  std::unique_ptr<textio::WorkerPool> pool_;  // none for a file done in one slice
 };
 
 }  // namespace terravex::pdsi

@@ -111,7 +111,16 @@ void scan_cells(const CellSearch& search, std::int32_t& NUMGRID, std::size_t bat
 
   BlockBatches batches(search, *source, NUMGRID, batch_bytes > 0 ? batch_bytes : kBatchBytes);
   BatchEnd end = BatchEnd::more;
-  {
+  if (batches.rest_fits_one_batch()) {
+    // A short file is made and sent on this thread, a batch at a time should
+    // it have grown.
+    BlockBatch batch;
+    while (end == BatchEnd::more) {
+      batches.make(batch);
+      send(search, batch, NUMGRID);
+      end = batch.end;
+    }
+  } else {
     BatchPipeline pipeline(batches);
     for (std::size_t n = 0; end == BatchEnd::more; ++n) {
       const BlockBatch& batch = pipeline.made(n);

@@ -1,5 +1,6 @@
 #include "pdsi/indexed_records.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -40,22 +41,29 @@ IndexedRecords::IndexedRecords(int unit, std::int64_t block)
 }
 
 bool IndexedRecords::build() {
-  textio::PieceReader reader(*source_, kPiece);
+  // Only as many workers and pieces as the file has as it stands: a file of
+  // one piece is indexed on the calling thread, with no threads started.
+  const std::int64_t size = source_->bytes_after(source_->start());
+  std::size_t round = kRound;
+  if (size >= 0)
+    round = static_cast<std::size_t>(std::min<std::int64_t>(size / kPiece + 1, kRound));
+  const auto workers = static_cast<unsigned>(std::min<std::size_t>(textio::worker_count(), round));
+  textio::PieceReader reader(*source_, kPiece, workers);
   // First the records of every piece, up to the piece that ends the file, and
   // nothing the unit would read differently from the bytes as they stand.
   std::vector<std::int64_t> counts;
   std::atomic<bool> declined{false};
-  for (bool ended = false; !ended;) {
+  for (bool ended = false; !ended; round = kRound) {
     const std::size_t first = counts.size();
     std::array<Tail, kRound> tails{};
-    counts.resize(first + kRound);
-    reader.read(static_cast<std::int64_t>(first), kRound,
+    counts.resize(first + round);
+    reader.read(static_cast<std::int64_t>(first), round,
                 [&](std::size_t k, const textio::RecordPiece& piece) {
                   counts[first + k] = static_cast<std::int64_t>(piece.count());
                   tails[k] = piece.tail;
                   if (!read_as_they_stand(piece)) declined = true;
                 });
-    for (std::size_t k = 0; k < kRound && !ended; ++k) {
+    for (std::size_t k = 0; k < round && !ended; ++k) {
       if (tails[k] == Tail::too_long || tails[k] == Tail::unreadable) return false;
       ended = tails[k] != Tail::more;
       if (ended) counts.resize(first + k + 1);

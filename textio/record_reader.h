@@ -18,10 +18,11 @@ namespace textio::detail {
 class RecordReader {
  public:
   static constexpr std::size_t kBlock = 1 << 20;
-  // The first read's size. A unit opened on a short file (an answer script, a
-  // list of names) never needs a large buffer; a large file reaches `block`
-  // after a few reads, each twice the last one that was filled.
-  static constexpr std::size_t kFirstBlock = 64 << 10;
+  // The first read's size, one step of the buffer. A unit opened on a short
+  // file (an answer script, a list of names) never needs a large buffer, and
+  // a program that opens many of them pays for none; a large file reaches
+  // `block` after a few reads, each twice the last one that was filled.
+  static constexpr std::size_t kFirstBlock = GrowBuffer::kStep;
 
   RecordReader(int fd, UnendedLine unended, std::size_t block = kBlock)
       : fd_(fd),

@@ -17,7 +17,7 @@ constexpr std::int64_t kLeastReadOn = 4096;
 
 // A piece is read in two steps, this much first: a short file, or the short
 // last piece of a long one, then never needs room for a whole piece.
-constexpr std::int64_t kFirstRead = std::int64_t{64} << 10;
+constexpr std::int64_t kFirstRead = std::int64_t{8} << 10;
 
 const char* find_lf(const char* from, std::int64_t length) {
   return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(length)));
@@ -29,6 +29,12 @@ std::optional<RecordSource> RecordSource::of_unit(int unit) {
   const std::optional<UnitFile> file = unit_file(unit);
   if (!file || !os::is_regular(file->fd)) return std::nullopt;
   return RecordSource(file->fd, file->next_record);
+}
+
+std::int64_t RecordSource::bytes_after(std::int64_t offset) const {
+  struct stat info {};
+  if (os::status(fd_, info) != 0) return -1;
+  return std::max<std::int64_t>(0, static_cast<std::int64_t>(info.st_size) - offset);
 }
 
 std::int64_t RecordSource::read(char* buffer, std::int64_t size, std::int64_t offset) const {

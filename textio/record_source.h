@@ -56,6 +56,11 @@ class RecordSource {
 
   std::int64_t start() const { return start_; }
 
+  // The bytes from `offset` to the end of the file as it stands now; -1 when
+  // the system cannot say. Only for choosing how to share out the work: the
+  // records read are what decides where the file ends.
+  std::int64_t bytes_after(std::int64_t offset) const;
+
   // Reads `size` bytes at `offset`, fewer only at the end of the file; the
   // count, or -errno. Safe from any thread.
   std::int64_t read(char* buffer, std::int64_t size, std::int64_t offset) const;
