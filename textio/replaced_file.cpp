@@ -18,14 +18,21 @@ namespace {
 // Seconds after which the system has written a changed file out by itself.
 constexpr std::time_t kWrittenOutAfter = 30;
 
-// A name beside the target that no other run picks: hidden, with the process
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name beside `target` that no other run picks: hidden, with the process
 // and a counter in it.
-std::string fresh_name(const std::string& directory, const std::string& base) {
+std::string fresh_name(const std::string& target) {
   static std::atomic<unsigned> counter{0};
   const auto clock =
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-  return directory + "/." + base + "." + std::to_string(os::process_id()) + "-" +
-         std::to_string(counter++) + "-" + std::to_string(clock % 1000000007ULL) + ".tmp";
+  const std::size_t slash = target.rfind('/');
+  return target.substr(0, slash + 1) + "." + target.substr(slash + 1) + "." +
+         std::to_string(os::process_id()) + "-" + std::to_string(counter++) + "-" +
+         std::to_string(clock % 1000000007ULL) + ".tmp";
 }
 
 }  // namespace
@@ -35,19 +42,19 @@ int ReplacedFile::open(int fd, const std::string& name) {
   fd_ = fd;
   if (int error = os::status(fd, old_); error < 0) return error;
   if (!S_ISREG(old_.st_mode)) return 0;  // written directly
-  std::string resolved;
-  if (int error = os::resolve(name, resolved); error < 0) return error;
-  const std::size_t slash = resolved.rfind('/');
-  const std::string directory = slash == 0 ? "/" : resolved.substr(0, slash);
-  const std::string base = resolved.substr(slash + 1);
-  target_ = resolved;
+  if (int error = os::resolve(name, target_); error < 0) return error;
   // The old contents are on their way out: their pages in memory can serve
   // the new file's at once instead of memory the system must find afresh.
   // Subtle: only once the system has written them out by itself (after half
   // a minute); asking earlier would make it write a file about to be removed.
   if (std::time(nullptr) - old_.st_mtime > kWrittenOutAfter) os::drop_cached(old_fd_);
-  int made = os::open_unnamed(directory, old_.st_mode & 0777);
-  if (made == -EOPNOTSUPP || made == -EISDIR || made == -EINVAL) return make_named(directory, base);
+  const mode_t mode = old_.st_mode & 0777;
+  int made = os::open_unnamed(directory_of(target_), mode);
+  if (made == -EOPNOTSUPP || made == -EISDIR || made == -EINVAL) {
+    made = name_new_file([&](const std::string& temporary) {
+      return os::open_file(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+    });
+  }
   if (made < 0) {
     target_.clear();
     fd_ = -1;
@@ -58,28 +65,21 @@ int ReplacedFile::open(int fd, const std::string& name) {
   return 0;
 }
 
-int ReplacedFile::make_named(const std::string& directory, const std::string& base) {
+template <typename Make>
+int ReplacedFile::name_new_file(Make make) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = fresh_name(directory, base);
+    const std::string name = fresh_name(target_);
     // Registered before it exists, so no moment passes with it unguarded.
     slot_ = remember_temporary(name);
-    const int made = os::open_file(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, old_.st_mode & 0777);
+    const int made = make(name);
     if (made >= 0) {
-      fd_ = made;
       temporary_ = name;
-      os::copy_owner_and_mode(fd_, old_);
-      return 0;
+      return made;
     }
     forget_temporary(slot_);
     slot_ = -1;
-    if (made != -EEXIST) {
-      target_.clear();
-      fd_ = -1;
-      return made;
-    }
+    if (made != -EEXIST) return made;
   }
-  target_.clear();
-  fd_ = -1;
   return -EEXIST;
 }
 
@@ -120,21 +120,10 @@ int ReplacedFile::finish() {
 }
 
 int ReplacedFile::put_in_place() {
-  const std::size_t slash = target_.rfind('/');
-  const std::string directory = slash == 0 ? "/" : target_.substr(0, slash);
   if (temporary_.empty()) {
     // The unnamed file gets a name beside the target first: a rename needs one.
-    int linked = -EEXIST;
-    for (int attempt = 0; attempt < 100 && linked == -EEXIST; ++attempt) {
-      temporary_ = fresh_name(directory, target_.substr(slash + 1));
-      slot_ = remember_temporary(temporary_);
-      linked = os::link_unnamed(fd_, temporary_);
-      if (linked < 0) {
-        forget_temporary(slot_);
-        slot_ = -1;
-        temporary_.clear();
-      }
-    }
+    const int linked =
+        name_new_file([&](const std::string& name) { return os::link_unnamed(fd_, name); });
     if (linked < 0) return linked;
   }
   // Subtle: swapping the names and then removing the old file, rather than

@@ -50,7 +50,11 @@ class ReplacedFile {
  private:
   bool replacing() const { return !target_.empty(); }
   int keep_start(std::int64_t kept);
-  int make_named(const std::string& directory, const std::string& base);
+  // Gives the new file a fresh hidden name beside the target through `make`
+  // (which creates the file, or links it, under that name; -EEXIST when the
+  // name is taken) and returns what `make` returned.
+  template <typename Make>
+  int name_new_file(Make make);
   int put_in_place();
   void discard();
 
