@@ -1,5 +1,6 @@
 // A formatted read: every read takes the next record first; fields past the
 // end of a record read as blanks; only the wanted fields are converted.
+#include <algorithm>
 #include <cstdint>
 
 #include "textio/edit_chars.h"
@@ -24,6 +25,9 @@ class FieldReader {
     at_ = 0;
   }
   void skip(std::size_t count) { at_ += count; }
+  // True when the next field begins past the end of the record: every field
+  // from there on is blank.
+  bool past_end() const { return at_ >= record_.size(); }
 
   // The next field of a number: w characters (fewer past the end of the
   // record, which read as blanks), cut short by a comma, after which the
@@ -64,6 +68,13 @@ template <typename Int>
 std::size_t read_ints(FieldReader& fields, std::span<Int> values, std::size_t from,
                       std::size_t count, int width) {
   std::size_t n = values.size() - from < count ? values.size() - from : count;
+  if (fields.past_end()) {
+    // A short record leaves the rest of a long run blank, and a blank field
+    // reads as 0: rows narrower than their format cost no field scans.
+    std::fill_n(values.begin() + static_cast<std::ptrdiff_t>(from), n, Int{0});
+    fields.skip(n * static_cast<std::size_t>(width));
+    return n;
+  }
   for (std::size_t i = 0; i < n; ++i) {
     // Subtle: converted before it is stored, so a bad field leaves the
     // variable as it was.
