@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "extract/region_window.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/memory_files.h"
 #include "textio/textio.h"
 
 namespace {
@@ -33,7 +33,7 @@ float bound(fuzz::Input& input, bool any_float) {
   return static_cast<float>(static_cast<int>(bits % 1600u) - 800) * 0.25f;
 }
 
-void check_window(const terravex::Window& w) {
+FUZZ_REFERENCE void check_window(const terravex::Window& w) {
   FUZZ_CHECK(w.LTSKP1 >= 1 && w.LTSKP1 <= 360);
   FUZZ_CHECK(w.LTSKP2 >= w.LTSKP1 - 1 && w.LTSKP2 <= 360);
   if (!w.SPLIT) {
@@ -46,15 +46,14 @@ void check_window(const terravex::Window& w) {
 }
 
 // One five-character integer field as a plain reading takes it: blanks
-// ignored, then an optional sign and digits; nothing for any other character.
-std::optional<std::int32_t> plain_field(std::string_view record, int column) {
-  const std::size_t start = static_cast<std::size_t>(5 * (column - 1));
-  const std::string_view field =
-      start < record.size() ? record.substr(start, 5) : std::string_view();
+// ignored, then an optional sign and digits; false for any other character.
+// Plain loops over pointers: library calls would not be inlined here.
+FUZZ_REFERENCE bool plain_field(const char* field, std::size_t length, std::int32_t& value) {
   bool first = true;
   bool negative = false;
-  std::int32_t value = 0;
-  for (char c : field) {
+  value = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = field[i];
     if (c == ' ') continue;
     const bool sign = first && (c == '+' || c == '-');
     first = false;
@@ -62,19 +61,42 @@ std::optional<std::int32_t> plain_field(std::string_view record, int column) {
       negative = c == '-';
       continue;
     }
-    if (c < '0' || c > '9') return std::nullopt;
+    if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
   }
-  return negative ? -value : value;
+  if (negative) value = -value;
+  return true;
 }
 
-std::vector<int> wanted_columns(const terravex::Window& w) {
+FUZZ_REFERENCE std::vector<int> wanted_columns(const terravex::Window& w) {
   std::vector<int> columns;
   for (int k = w.LNSKP1; k <= w.LNSKP2; ++k) columns.push_back(k);
   if (w.SPLIT) {
     for (int k = w.LNSKP3; k <= w.LNSKP4; ++k) columns.push_back(k);
   }
   return columns;
+}
+
+// The read gave `row` with `status`: a plain reading of the record must agree.
+FUZZ_REFERENCE void check_row(std::string_view record, const int* columns, std::size_t count,
+                              textio::ReadStatus status, const std::int32_t* row) {
+  const char* text = record.data();
+  const std::size_t size = record.size();
+  // A comma ends a field early and moves the fields after it: only records
+  // without one have fields fixed by their position.
+  if (std::memchr(text, ',', size) != nullptr) return;
+  const bool done = status == textio::ReadStatus::done;
+  bool readable = count > 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t start = static_cast<std::size_t>(5 * (columns[i] - 1));
+    std::int32_t value = 0;  // past the record's end: blanks
+    if (start < size && !plain_field(text + start, std::min<std::size_t>(5, size - start), value)) {
+      readable = false;
+      break;
+    }
+    if (done) FUZZ_CHECK(row[i] == value);
+  }
+  FUZZ_CHECK(done == readable);
 }
 
 }  // namespace
@@ -95,10 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(format.size() == 65);
   const std::vector<int> columns = wanted_columns(w);
 
-  static fuzz::MemoryFile file;
-  file.fill(input.rest());
+  fuzz::MemoryFiles::installed().fill("mem:rows", input.rest());
   const std::vector<std::string> records = fuzz::reference_records(input.rest());
-  textio::open_read(kInput, file.path(), textio::UnendedLine::ends_file);
+  textio::open_read(kInput, "mem:rows", textio::UnendedLine::ends_file);
 
   std::array<std::int32_t, 720> row{};
   const int run1 = std::max(0, w.LNSKP2 - w.LNSKP1 + 1);
@@ -110,19 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         w.SPLIT ? textio::read(kInput, format, {first_run, second_run}, {true, true})
                 : textio::read(kInput, format, {first_run}, {true, true});
     FUZZ_CHECK(status != textio::ReadStatus::end);
-    // A comma ends a field early and moves the fields after it: only records
-    // without one have fields fixed by their position.
-    if (record.find(',') != std::string::npos) continue;
-    bool readable = run1 > 0;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      const std::optional<std::int32_t> value = plain_field(record, columns[i]);
-      if (!value) {
-        readable = false;
-        break;
-      }
-      if (status == textio::ReadStatus::done) FUZZ_CHECK(row[i] == *value);
-    }
-    FUZZ_CHECK((status == textio::ReadStatus::done) == readable);
+    check_row(record, columns.data(), columns.size(), status, row.data());
   }
   if (run1 > 0) {
     FUZZ_CHECK(textio::read(kInput, format, {first_run}, {true, true}) == textio::ReadStatus::end);

@@ -1,10 +1,7 @@
 // What every fuzz target shares: a way to run the layer's failure paths
-// without the process ending, files held in memory, a plain reference reading
-// of records, and a check that stops the run on a broken promise.
+// without the process ending, a plain reference reading of records, and a
+// check that stops the run on a broken promise.
 #pragma once
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -30,6 +27,15 @@ inline void throw_program_ended(int status) { throw ProgramEnded{status}; }
 
 // From now on the stop and the report throw ProgramEnded instead of exiting.
 inline void keep_process_alive() { textio::detail::set_end_hook(&throw_program_ended); }
+
+// Marks the targets' own reference readings and checks, which are not under
+// test: the fuzzer learns nothing from their branches, and their comparison
+// hooks and memory checks would cost more time than the code under test.
+#if defined(__clang__)
+#define FUZZ_REFERENCE __attribute__((no_sanitize("coverage", "address", "undefined")))
+#else
+#define FUZZ_REFERENCE
+#endif
 
 #define FUZZ_CHECK(condition)                                                            \
   do {                                                                                   \
@@ -63,35 +69,10 @@ class Input {
   std::string_view text_;
 };
 
-// A file that lives in memory, opened by the layer through its path.
-class MemoryFile {
- public:
-  MemoryFile() : fd_(::memfd_create("fuzz", 0)) { FUZZ_CHECK(fd_ >= 0); }
-  ~MemoryFile() { ::close(fd_); }
-  MemoryFile(const MemoryFile&) = delete;
-  MemoryFile& operator=(const MemoryFile&) = delete;
-
-  int fd() const { return fd_; }
-  std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-  void fill(std::string_view text) {
-    FUZZ_CHECK(::ftruncate(fd_, 0) == 0);
-    std::size_t done = 0;
-    while (done < text.size()) {
-      ssize_t put = ::pwrite(fd_, text.data() + done, text.size() - done, static_cast<off_t>(done));
-      FUZZ_CHECK(put > 0);
-      done += static_cast<std::size_t>(put);
-    }
-    FUZZ_CHECK(::lseek(fd_, 0, SEEK_SET) == 0);
-  }
-
- private:
-  int fd_;
-};
-
 // The records of a file as the layer promises to take them: each ends at LF,
 // CR is dropped, TAB becomes blanks up to the next multiple of 8, and what
 // follows the last LF is no record.
-inline std::string clean_record(std::string_view raw) {
+FUZZ_REFERENCE inline std::string clean_record(std::string_view raw) {
   std::string record;
   record.reserve(raw.size());
   // Runs of ordinary characters are copied whole, found with memchr: a
@@ -114,7 +95,7 @@ inline std::string clean_record(std::string_view raw) {
   return record;
 }
 
-inline std::vector<std::string> reference_records(
+FUZZ_REFERENCE inline std::vector<std::string> reference_records(
     std::string_view file, textio::UnendedLine unended = textio::UnendedLine::ends_file) {
   std::vector<std::string> records;
   for (std::size_t lf; (lf = file.find('\n')) != std::string_view::npos;) {

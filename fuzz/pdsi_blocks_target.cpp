@@ -1,16 +1,14 @@
 // The scPDSI search over any data file, with short cell blocks so that the
 // fuzzer reaches every record kind: header records, wanted and passed-over
 // year records, blocks cut short. It must return at the end of the file or
-// end through its error stop (status 0), never crash or read out of step.
-#include <fcntl.h>
-#include <unistd.h>
-
+// end through its error stop (status 1), never crash or read out of step.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/memory_files.h"
 #include "pdsi/getpdsi.h"
 #include "textio/record_reader.h"
 #include "textio/textio.h"
@@ -18,23 +16,9 @@
 
 namespace {
 
-// Console answers come from a file in memory standing in for the keyboard;
-// console output goes nowhere.
-fuzz::MemoryFile& keyboard() {
-  static fuzz::MemoryFile file;
-  static const bool redirected = [] {
-    FUZZ_CHECK(::dup2(file.fd(), 0) == 0);
-    const int nowhere = ::open("/dev/null", O_WRONLY);
-    FUZZ_CHECK(nowhere >= 0 && ::dup2(nowhere, 1) == 1);
-    return true;
-  }();
-  (void)redirected;
-  return file;
-}
-
+// Console answers come from memory, and console output goes nowhere.
 void type_answers(std::string_view answers) {
-  keyboard().fill(answers);
-  FUZZ_CHECK(::lseek(0, 0, SEEK_SET) == 0);
+  fuzz::MemoryFiles::installed().type_answers(answers);
   textio::detail::connection(textio::kConsole).reader =
       std::make_unique<textio::detail::RecordReader>(0, textio::UnendedLine::is_record);
 }
@@ -80,11 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Answers, then one line for the pause of an error stop.
   type_answers(spacing_answers(kind / 3) + "\n");
 
-  static fuzz::MemoryFile file;
-  file.fill(input.rest());
-  textio::open_read(13, file.path(), textio::UnendedLine::ends_file);
-  textio::open_unknown(14, "/dev/null");
-  textio::open_unknown(15, "/dev/null");
+  fuzz::MemoryFiles& files = fuzz::MemoryFiles::installed();
+  files.fill("mem:pdsi", input.rest());
+  files.make_sink("mem:series");
+  files.make_sink("mem:cells");
+  textio::open_read(13, "mem:pdsi", textio::UnendedLine::ends_file);
+  textio::open_unknown(14, "mem:series");
+  textio::open_unknown(15, "mem:cells");
 
   std::int32_t MXY = 143, MONTH = 12, MAXLAT = 360, MAXLON = 720;
   std::array<std::int16_t, 12> IDATA2{};

@@ -6,11 +6,15 @@
 // taken or passed over. The source, piece after piece, must give every line
 // once and whole, say where the file ends in a line without its line end,
 // and take a line's bytes as its record only where they are that record.
+#include <fcntl.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/memory_files.h"
+#include "textio/os_file.h"
 #include "textio/record_reader.h"
 #include "textio/record_rules.h"
 #include "textio/record_source.h"
@@ -75,10 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Input input(data, size);
   const std::size_t block = 1u + input.byte() % 64u;
   const std::uint8_t skips = input.byte();
-  static fuzz::MemoryFile file;
-  file.fill(input.rest());
-  check_reader(file.fd(), input.rest(), block, skips);
+  fuzz::MemoryFiles::installed().fill("mem:text", input.rest());
+  const int fd = textio::os::open_file("mem:text", O_RDONLY);
+  FUZZ_CHECK(fd >= 0);
+  check_reader(fd, input.rest(), block, skips);
   // Pieces far smaller than a read-on would make every piece read on.
-  check_source(file.fd(), input.rest(), static_cast<std::int64_t>(64 * block));
+  check_source(fd, input.rest(), static_cast<std::int64_t>(64 * block));
+  textio::os::close_file(fd);
   return 0;
 }

@@ -29,7 +29,9 @@ int retried(Call call) {
 }
 }  // namespace
 
-Hooks system_hooks() { return Hooks{sys_open, ::read, ::pread, ::write, ::close, sys_rename}; }
+Hooks system_hooks() {
+  return Hooks{sys_open, ::read, ::pread, ::write, ::close, sys_rename, ::fstat};
+}
 
 Hooks hooks = system_hooks();
 
@@ -82,7 +84,7 @@ int close_file(int fd) {
   return errno == EINTR ? 0 : -errno;
 }
 
-int status(int fd, struct stat& info) { return ::fstat(fd, &info) == 0 ? 0 : -errno; }
+int status(int fd, struct stat& info) { return hooks.fstat(fd, &info) == 0 ? 0 : -errno; }
 
 bool is_regular(int fd) {
   struct stat info {};

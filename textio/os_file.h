@@ -24,6 +24,7 @@ struct Hooks {
   ssize_t (*write)(int fd, const void* buffer, std::size_t count);
   int (*close)(int fd);
   int (*rename)(const char* from, const char* to, unsigned flags);
+  int (*fstat)(int fd, struct stat* info);
 };
 
 // The real system calls; tests may swap single members and restore them.
