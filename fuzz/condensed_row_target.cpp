@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<int> columns = wanted_columns(w);
 
   fuzz::MemoryFiles::installed().fill("mem:rows", input.rest());
-  const std::vector<std::string> records = fuzz::reference_records(input.rest());
+  const fuzz::ReferenceRecords records(input.rest());
   textio::open_read(kInput, "mem:rows", textio::UnendedLine::ends_file);
 
   std::array<std::int32_t, 720> row{};
@@ -126,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int run2 = w.SPLIT ? w.LNSKP4 - w.LNSKP3 + 1 : 0;
   const std::span<std::int32_t> first_run(row.data(), static_cast<std::size_t>(run1));
   const std::span<std::int32_t> second_run(row.data() + run1, static_cast<std::size_t>(run2));
-  for (const std::string& record : records) {
+  for (std::size_t n = 0; n < records.size(); ++n) {
+    const std::string_view record = records[n];
     const textio::ReadStatus status =
         w.SPLIT ? textio::read(kInput, format, {first_run, second_run}, {true, true})
                 : textio::read(kInput, format, {first_run}, {true, true});

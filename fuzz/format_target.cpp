@@ -88,6 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t read_mix = input.byte();
   const std::string format(input.line());
   write_with(format, write_mix);
-  read_with(format, read_mix, fuzz::reference_records(input.rest()));
+  read_with(format, read_mix, fuzz::ReferenceRecords(input.rest()).strings());
   return 0;
 }

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t count = input.byte() % 6;
   for (std::size_t i = 0; i < count; ++i) items.push_back(item(v, input.byte()));
 
-  fuzz::GivenRecords records(fuzz::reference_records(input.rest()));
+  fuzz::GivenRecords records(fuzz::ReferenceRecords(input.rest()).strings());
   try {
     textio::detail::free_read(records, items);
   } catch (const IoFailure&) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,44 +70,82 @@ class Input {
   std::string_view text_;
 };
 
-// The records of a file as the layer promises to take them: each ends at LF,
-// CR is dropped, TAB becomes blanks up to the next multiple of 8, and what
-// follows the last LF is no record.
-FUZZ_REFERENCE inline std::string clean_record(std::string_view raw) {
-  std::string record;
-  record.reserve(raw.size());
-  // Runs of ordinary characters are copied whole, found with memchr: a
-  // character at a time, the reference reading would cost the fuzzer more
-  // than the reader it checks.
-  std::size_t cr = raw.find('\r');
-  std::size_t tab = raw.find('\t');
-  std::size_t at = 0;  // the first character not yet taken
-  for (std::size_t special; (special = std::min(cr, tab)) != std::string_view::npos;) {
-    record.append(raw.substr(at, special - at));
-    if (special == tab) {
-      record.append(8 - record.size() % 8, ' ');
-      tab = raw.find('\t', special + 1);
-    } else {
-      cr = raw.find('\r', special + 1);
+// The layer's reading of one line (without its LF), written from `out` on:
+// CR dropped, TAB a blank and then blanks up to the next multiple of 8.
+// `out` has room for the line's length plus 7 for each TAB in it. Returns
+// one past the last character written. A character at a time, uninstrumented:
+// the reference reading must cost the fuzzer less than the reader it checks.
+FUZZ_REFERENCE inline char* clean_into(const char* raw, const char* end, char* out) {
+  char* const first = out;
+  for (; raw < end; ++raw) {
+    const char c = *raw;
+    if (c == '\r') continue;
+    if (c == '\t') {
+      do *out++ = ' ';
+      while ((out - first) % 8 != 0);
+      continue;
     }
-    at = special + 1;
+    *out++ = c;
   }
-  record.append(raw.substr(at));
-  return record;
+  return out;
 }
 
-FUZZ_REFERENCE inline std::vector<std::string> reference_records(
-    std::string_view file, textio::UnendedLine unended = textio::UnendedLine::ends_file) {
-  std::vector<std::string> records;
-  for (std::size_t lf; (lf = file.find('\n')) != std::string_view::npos;) {
-    records.push_back(clean_record(file.substr(0, lf)));
-    file.remove_prefix(lf + 1);
-  }
-  if (!file.empty() && unended == textio::UnendedLine::is_record) {
-    records.push_back(clean_record(file));
-  }
-  return records;
+FUZZ_REFERENCE inline std::size_t room_to_clean(const char* raw, const char* end) {
+  std::size_t room = static_cast<std::size_t>(end - raw);
+  for (; raw < end; ++raw) room += *raw == '\t' ? 7 : 0;
+  return room;
 }
+
+// One line as the layer takes it, in `scratch`.
+FUZZ_REFERENCE inline std::string_view clean_record(std::string_view raw, std::string& scratch) {
+  const char* end = raw.data() + raw.size();
+  scratch.resize(room_to_clean(raw.data(), end));
+  char* last = clean_into(raw.data(), end, scratch.data());
+  return {scratch.data(), static_cast<std::size_t>(last - scratch.data())};
+}
+
+// The records of a file as the layer promises to take them: each ends at LF,
+// is read as clean_into reads it, and what follows the last LF is no record
+// unless the layer is told that it is. Kept in one buffer.
+class ReferenceRecords {
+ public:
+  FUZZ_REFERENCE explicit ReferenceRecords(
+      std::string_view file, textio::UnendedLine unended = textio::UnendedLine::ends_file) {
+    const char* raw = file.data();
+    const char* const end = raw + file.size();
+    text_.resize(room_to_clean(raw, end));
+    char* const first = text_.data();
+    char* out = first;
+    for (const char* lf; raw < end; raw = lf + 1) {
+      lf = static_cast<const char*>(std::memchr(raw, '\n', static_cast<std::size_t>(end - raw)));
+      if (lf == nullptr) {
+        if (unended == textio::UnendedLine::is_record) {
+          out = clean_into(raw, end, out);
+          ends_.push_back(static_cast<std::size_t>(out - first));
+        }
+        break;
+      }
+      out = clean_into(raw, lf, out);
+      ends_.push_back(static_cast<std::size_t>(out - first));
+    }
+  }
+
+  std::size_t size() const { return ends_.size(); }
+  std::string_view operator[](std::size_t n) const {
+    const std::size_t begin = n == 0 ? 0 : ends_[n - 1];
+    return {text_.data() + begin, ends_[n] - begin};
+  }
+  std::vector<std::string> strings() const {
+    std::vector<std::string> all;
+    all.reserve(size());
+    for (std::size_t n = 0; n < size(); ++n) all.emplace_back((*this)[n]);
+    return all;
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;  // one past each record in text_
+};
 
 // Records given in memory, for the statement drivers.
 class GivenRecords final : public textio::detail::RecordSource {

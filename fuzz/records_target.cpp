@@ -9,6 +9,7 @@
 #include <fcntl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ namespace {
 void check_reader(int fd, std::string_view text, std::size_t block, std::uint8_t skips) {
   const auto unended =
       (block & 1u) != 0 ? textio::UnendedLine::is_record : textio::UnendedLine::ends_file;
-  const std::vector<std::string> expected = fuzz::reference_records(text, unended);
+  const fuzz::ReferenceRecords expected(text, unended);
   textio::detail::RecordReader reader(fd, unended, block);
   std::size_t taken = 0;
   for (;; ++taken) {
@@ -39,6 +40,21 @@ void check_reader(int fd, std::string_view text, std::size_t block, std::uint8_t
     FUZZ_CHECK(record == expected[taken]);
   }
   FUZZ_CHECK(taken == expected.size());
+}
+
+// A line's bytes taken as its record must be that record, and a line without
+// TAB must be taken so unless a CR stands before its last character.
+FUZZ_REFERENCE void check_as_is(std::string_view line, std::optional<std::string_view> as_is) {
+  static std::string scratch;
+  const std::string_view cleaned = fuzz::clean_record(line, scratch);
+  if (as_is) FUZZ_CHECK(*as_is == cleaned);
+  bool tab = false;
+  bool inner_cr = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    tab = tab || line[i] == '\t';
+    inner_cr = inner_cr || (line[i] == '\r' && i + 1 < line.size());
+  }
+  if (!tab) FUZZ_CHECK(as_is.has_value() == !inner_cr);
 }
 
 void check_source(int fd, std::string_view text, std::int64_t piece_size) {
@@ -56,13 +72,7 @@ void check_source(int fd, std::string_view text, std::int64_t piece_size) {
       FUZZ_CHECK(lf != std::string_view::npos);
       const std::string_view line = text.substr(at, lf - at);
       FUZZ_CHECK(piece.record(r) == line);
-      const auto as_is = textio::unchanged_record(line, true);
-      const std::string cleaned = fuzz::clean_record(line);
-      if (as_is) FUZZ_CHECK(*as_is == cleaned);
-      if (line.find('\t') == std::string_view::npos) {
-        const std::size_t inner_cr = line.substr(0, line.empty() ? 0 : line.size() - 1).find('\r');
-        FUZZ_CHECK(as_is.has_value() == (inner_cr == std::string_view::npos));
-      }
+      check_as_is(line, textio::unchanged_record(line, true));
       at = lf + 1;
     }
     if (piece.tail == Tail::unended) unended = true;

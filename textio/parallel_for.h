@@ -12,9 +12,10 @@
 
 namespace textio {
 
+// Asked once: the system reads a file to count the cores. Safe from any thread.
 inline unsigned worker_count() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(cores, 1u, 8u);
+  static const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  return workers;
 }
 
 template <typename Body>
