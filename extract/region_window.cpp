@@ -29,15 +29,17 @@ constexpr float kLastRowCentre = 89.75f;
 constexpr float kFirstColumnCentre = -179.75f;
 constexpr float kLastColumnCentre = 179.75f;
 
-// The scan over adjacent centres, last match winning: the 1-based P of the
-// last pair with centre(P) <= bound <= centre(P + 1), or 0 when none.
+// The 1-based P of the last pair of adjacent centres with
+// centre(P) <= bound <= centre(P + 1), or 0 when none. The centres rise, so
+// that pair begins at the last centre at or below the bound; a bound on a
+// centre lies in the pairs on both sides of it, and the later one counts.
 template <std::size_t N>
 int last_pair_around(const std::array<float, N>& centres, float bound) {
-  int found = 0;
-  for (std::size_t p = 0; p + 1 < N; ++p) {
-    if (centres[p] <= bound && centres[p + 1] >= bound) found = static_cast<int>(p) + 1;
-  }
-  return found;
+  const auto above = std::upper_bound(centres.begin(), centres.end(), bound);
+  if (above == centres.begin()) return 0;  // below the first centre
+  if (above != centres.end()) return static_cast<int>(above - centres.begin());
+  // At or past the last centre: only the last pair, and only on its centre.
+  return centres[N - 1] == bound ? static_cast<int>(N) - 1 : 0;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,12 +97,28 @@ FUZZ_REFERENCE inline std::size_t room_to_clean(const char* raw, const char* end
   return room;
 }
 
+// Room for characters, kept from call to call and never cleared.
+class Scratch {
+ public:
+  char* room(std::size_t size) {
+    if (size > size_) {
+      buffer_.reset(new char[size]);
+      size_ = size;
+    }
+    return buffer_.get();
+  }
+
+ private:
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
+};
+
 // One line as the layer takes it, in `scratch`.
-FUZZ_REFERENCE inline std::string_view clean_record(std::string_view raw, std::string& scratch) {
+FUZZ_REFERENCE inline std::string_view clean_record(std::string_view raw, Scratch& scratch) {
   const char* end = raw.data() + raw.size();
-  scratch.resize(room_to_clean(raw.data(), end));
-  char* last = clean_into(raw.data(), end, scratch.data());
-  return {scratch.data(), static_cast<std::size_t>(last - scratch.data())};
+  char* first = scratch.room(room_to_clean(raw.data(), end));
+  char* last = clean_into(raw.data(), end, first);
+  return {first, static_cast<std::size_t>(last - first)};
 }
 
 // The records of a file as the layer promises to take them: each ends at LF,
@@ -113,8 +130,7 @@ class ReferenceRecords {
       std::string_view file, textio::UnendedLine unended = textio::UnendedLine::ends_file) {
     const char* raw = file.data();
     const char* const end = raw + file.size();
-    text_.resize(room_to_clean(raw, end));
-    char* const first = text_.data();
+    char* const first = text_.room(room_to_clean(raw, end));
     char* out = first;
     for (const char* lf; raw < end; raw = lf + 1) {
       lf = static_cast<const char*>(std::memchr(raw, '\n', static_cast<std::size_t>(end - raw)));
@@ -133,7 +149,7 @@ class ReferenceRecords {
   std::size_t size() const { return ends_.size(); }
   std::string_view operator[](std::size_t n) const {
     const std::size_t begin = n == 0 ? 0 : ends_[n - 1];
-    return {text_.data() + begin, ends_[n] - begin};
+    return {text_.room(0) + begin, ends_[n] - begin};
   }
   std::vector<std::string> strings() const {
     std::vector<std::string> all;
@@ -143,7 +159,7 @@ class ReferenceRecords {
   }
 
  private:
-  std::string text_;
+  mutable Scratch text_;
   std::vector<std::size_t> ends_;  // one past each record in text_
 };
 

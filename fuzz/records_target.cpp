@@ -9,6 +9,7 @@
 #include <fcntl.h>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,16 +46,37 @@ void check_reader(int fd, std::string_view text, std::size_t block, std::uint8_t
 // A line's bytes taken as its record must be that record, and a line without
 // TAB must be taken so unless a CR stands before its last character.
 FUZZ_REFERENCE void check_as_is(std::string_view line, std::optional<std::string_view> as_is) {
-  static std::string scratch;
+  static fuzz::Scratch scratch;
   const std::string_view cleaned = fuzz::clean_record(line, scratch);
   if (as_is) FUZZ_CHECK(*as_is == cleaned);
+  const char* p = line.data();
   bool tab = false;
   bool inner_cr = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    tab = tab || line[i] == '\t';
-    inner_cr = inner_cr || (line[i] == '\r' && i + 1 < line.size());
+    tab = tab || p[i] == '\t';
+    inner_cr = inner_cr || (p[i] == '\r' && i + 1 < line.size());
   }
   if (!tab) FUZZ_CHECK(as_is.has_value() == !inner_cr);
+}
+
+// The records of one piece, from the line that begins at `at` in `text` on:
+// each must be that line, whole. Returns where the line after them begins.
+FUZZ_REFERENCE std::size_t check_piece(const textio::RecordPiece& piece, std::string_view text,
+                                       std::size_t at) {
+  const char* const file = text.data();
+  const char* const end = file + text.size();
+  for (std::size_t r = 0; r < piece.count(); ++r) {
+    const char* begin = file + at;
+    const char* lf =
+        static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+    FUZZ_CHECK(lf != nullptr);
+    const std::string_view line(begin, static_cast<std::size_t>(lf - begin));
+    const std::string_view taken = piece.record(r);
+    FUZZ_CHECK(taken.size() == line.size() && std::memcmp(taken.data(), begin, line.size()) == 0);
+    check_as_is(line, textio::unchanged_record(line, true));
+    at = static_cast<std::size_t>(lf - file) + 1;
+  }
+  return at;
 }
 
 void check_source(int fd, std::string_view text, std::int64_t piece_size) {
@@ -67,14 +89,7 @@ void check_source(int fd, std::string_view text, std::int64_t piece_size) {
     source.read_piece(n * piece_size, piece_size, piece);
     FUZZ_CHECK(piece.tail != Tail::unreadable && piece.tail != Tail::too_long);
     if (piece.count() > 0) FUZZ_CHECK(piece.offset == static_cast<std::int64_t>(at));
-    for (std::size_t r = 0; r < piece.count(); ++r) {
-      const std::size_t lf = text.find('\n', at);
-      FUZZ_CHECK(lf != std::string_view::npos);
-      const std::string_view line = text.substr(at, lf - at);
-      FUZZ_CHECK(piece.record(r) == line);
-      check_as_is(line, textio::unchanged_record(line, true));
-      at = lf + 1;
-    }
+    at = check_piece(piece, text, at);
     if (piece.tail == Tail::unended) unended = true;
     if (piece.tail != Tail::more) break;
   }

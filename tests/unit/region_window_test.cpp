@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -107,6 +109,41 @@ TEST(RegionWindow, BoundThatIsNotANumberGivesAnEmptyRegion) {
     EXPECT_EQ(w.NCELL, 0);
     EXPECT_FALSE(w.SPLIT);
     EXPECT_GE(w.LTSKP1, 1);
+  }
+}
+
+// Inside the grid, a north or east bound ends the rows or the run at the last
+// centre at or below it; a south or west bound starts them after that centre.
+// Bounds on a centre, a float step either side of one and between two.
+TEST(RegionWindow, BoundsInsideTheGridCountTheCentresAtOrBelowThem) {
+  const std::array<float, 360> lat = row_centres();
+  const std::array<float, 720> lon = column_centres();
+  auto at_or_below = [](const auto& centres, float bound) {
+    return static_cast<int>(std::count_if(centres.begin(), centres.end(),
+                                          [bound](float centre) { return centre <= bound; }));
+  };
+  auto bounds_near = [](const auto& centres) {
+    std::vector<float> bounds;
+    for (std::size_t i = 0; i + 1 < centres.size(); ++i) {
+      const float c = centres[i];
+      bounds.insert(bounds.end(), {c, std::nextafter(c, -1000.0f), std::nextafter(c, 1000.0f),
+                                   (c + centres[i + 1]) / 2});
+    }
+    return bounds;
+  };
+  for (float b : bounds_near(lat)) {
+    if (b <= lat.front() || b >= lat.back()) continue;
+    SCOPED_TRACE(b);
+    const int below = at_or_below(lat, b);
+    EXPECT_EQ(find_window({b, -90.0f, 180.0f, -180.0f}).LTSKP2, below);
+    EXPECT_EQ(find_window({90.0f, b, 180.0f, -180.0f}).LTSKP1, below + 1);
+  }
+  for (float b : bounds_near(lon)) {
+    if (b <= lon.front() || b >= lon.back()) continue;
+    SCOPED_TRACE(b);
+    const int below = at_or_below(lon, b);
+    EXPECT_EQ(find_window({90.0f, -90.0f, b, -180.0f}).LNSKP2, below);
+    EXPECT_EQ(find_window({90.0f, -90.0f, 180.0f, b}).LNSKP1, below + 1);
   }
 }
 
