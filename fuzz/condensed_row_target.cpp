@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kInput = 13;
+// Reads that fail before the rest of a file is left unread.
+constexpr int kFailedReads = 4;
 
 // A bound: mostly quarter degrees in and just past the grid's range (the
 // centres and the edges between them), sometimes any float at all.
@@ -126,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int run2 = w.SPLIT ? w.LNSKP4 - w.LNSKP3 + 1 : 0;
   const std::span<std::int32_t> first_run(row.data(), static_cast<std::size_t>(run1));
   const std::span<std::int32_t> second_run(row.data() + run1, static_cast<std::size_t>(run2));
+  int failed = 0;
   for (std::size_t n = 0; n < records.size(); ++n) {
     const std::string_view record = records[n];
     const textio::ReadStatus status =
@@ -133,8 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 : textio::read(kInput, format, {first_run}, {true, true});
     FUZZ_CHECK(status != textio::ReadStatus::end);
     check_row(record, columns.data(), columns.size(), status, row.data());
+    // A failed read costs an exception, dear under the sanitizers; past a
+    // few, more of them in one file explore nothing new.
+    if (status == textio::ReadStatus::error && ++failed == kFailedReads) break;
   }
-  if (run1 > 0) {
+  if (run1 > 0 && failed < kFailedReads) {
     FUZZ_CHECK(textio::read(kInput, format, {first_run}, {true, true}) == textio::ReadStatus::end);
   }
   textio::close(kInput);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/memory_files.h"
 #include "textio/textio.h"
 
 namespace {
@@ -83,6 +84,7 @@ void read_with(std::string_view format, std::uint8_t mix, std::vector<std::strin
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::keep_process_alive();
+  fuzz::MemoryFiles::installed();  // the reports go nowhere
   fuzz::Input input(data, size);
   const std::uint8_t write_mix = input.byte();
   const std::uint8_t read_mix = input.byte();

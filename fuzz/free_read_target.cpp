@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/memory_files.h"
 #include "textio/textio.h"
 
 namespace {
@@ -51,6 +52,7 @@ InItem item(Variables& v, std::uint8_t kind) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::keep_process_alive();
+  fuzz::MemoryFiles::installed();  // the reports go nowhere
   fuzz::Input input(data, size);
   Variables v;
   std::vector<InItem> items;

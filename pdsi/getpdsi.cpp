@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "pdsi/cell_search.h"
 #include "pdsi/indexed_records.h"
@@ -115,6 +116,10 @@ void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::
     JJ = pdsi::build_lattice_longitudes(MNLON, MXLON, GRDINC, VARTYPE, SPLIT, lon_table);
   }
 
+  const std::vector<float> lattice_lons =
+      pdsi::sorted_lattice(std::span<const float>(INDXLON).first(JJ));
+  const std::vector<float> lattice_lats =
+      pdsi::sorted_lattice(std::span<const float>(INDXLAT).first(KK));
   const std::string tag = textio::fixed(DATTYPE, 12);
   const std::string label = textio::fixed(RFMT, 35);
   const int variant = pdsi::longitude_test_variant(SPLIT, VARTYPE);
@@ -134,8 +139,8 @@ void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::
       .MNLON = MNLON,
       .MXLON = MXLON,
       .REDUX = REDUX,
-      .lattice_lons = std::span<const float>(INDXLON).first(JJ),
-      .lattice_lats = std::span<const float>(INDXLAT).first(KK),
+      .lattice_lons = lattice_lons,
+      .lattice_lats = lattice_lats,
       .echo_format = pdsi::cell_echo_format(variant),
       .tag = tag,
       .label = label,

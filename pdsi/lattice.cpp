@@ -51,11 +51,31 @@ int build_lattice_longitudes(float MNLON, float MXLON, float GRDINC, int VARTYPE
   return JJ;
 }
 
+std::vector<float> sorted_lattice(std::span<const float> entries) {
+  std::vector<float> sorted;
+  sorted.reserve(entries.size());
+  for (float entry : entries) {
+    if (!std::isnan(entry)) sorted.push_back(entry);
+  }
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+namespace {
+
+// Subtle: compared for equality after the lookup, so that a coordinate that
+// is not a number is on no lattice.
+bool holds(std::span<const float> sorted, float value) {
+  const auto found = std::lower_bound(sorted.begin(), sorted.end(), value);
+  return found != sorted.end() && *found == value;
+}
+
+}  // namespace
+
 bool on_lattice(float TLON, float TLAT, std::span<const float> lons, std::span<const float> lats) {
   // Some (longitude, latitude) pair matches exactly when each coordinate has a
-  // match of its own.
-  return std::find(lons.begin(), lons.end(), TLON) != lons.end() &&
-         std::find(lats.begin(), lats.end(), TLAT) != lats.end();
+  // match of its own. Every cell asks: a lookup, not a walk over the lists.
+  return holds(lons, TLON) && holds(lats, TLAT);
 }
 
 }  // namespace terravex::pdsi

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 namespace terravex::pdsi {
 
@@ -19,8 +20,13 @@ int build_lattice_latitudes(float MNLAT, float MXLAT, float GRDINC, std::span<fl
 int build_lattice_longitudes(float MNLON, float MXLON, float GRDINC, int VARTYPE, bool SPLIT,
                              std::span<float> INDXLON);
 
+// A lattice list as on_lattice looks it up: sorted, without the entries that
+// are not a number (they equal nothing). The lists themselves keep their order.
+std::vector<float> sorted_lattice(std::span<const float> entries);
+
 // Whether a cell lies on the lattice: its (converted) longitude equals one of
-// `lons` and its latitude one of `lats`, both compared exactly.
+// `lons` and its latitude one of `lats`, both compared exactly; both lists as
+// sorted_lattice gives them.
 bool on_lattice(float TLON, float TLAT, std::span<const float> lons, std::span<const float> lats);
 
 }  // namespace terravex::pdsi

@@ -20,10 +20,10 @@ class ListCursor {
   // Index of the current element within a span item.
   std::size_t element() const { return element_; }
   // Elements left in the current item.
-  std::size_t left() const { return size_of(items_[item_]) - element_; }
+  std::size_t left() const { return size_ - element_; }
   void advance(std::size_t count) {
     element_ += count;
-    if (element_ >= size_of(items_[item_])) {
+    if (element_ >= size_) {
       ++item_;
       element_ = 0;
       settle();
@@ -44,13 +44,20 @@ class ListCursor {
         },
         item);
   }
+  // Moves to the first item from here on that has an element, and keeps its
+  // size: a long array is walked without asking its type at every element.
   void settle() {
-    while (item_ < items_.size() && size_of(items_[item_]) == 0) ++item_;
+    for (; item_ < items_.size(); ++item_) {
+      size_ = size_of(items_[item_]);
+      if (size_ > 0) return;
+    }
+    size_ = 0;
   }
 
   std::span<const Item> items_;
   std::size_t item_ = 0;
   std::size_t element_ = 0;
+  std::size_t size_ = 0;  // elements in the current item
 };
 
 }  // namespace textio::detail

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "pdsi/lattice.h"
@@ -110,8 +111,14 @@ TEST(PdsiLattice, LongitudesCoverEveryPartOfTheRegion) {
 }
 
 TEST(PdsiLattice, MatchIsExact) {
-  const std::vector<float> lons{10.25f, 11.25f};
-  const std::vector<float> lats{30.25f, 31.25f};
+  // A wrapped list runs east across the meridian, so it comes unsorted.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<float> lons =
+      sorted_lattice(std::vector<float>{179.25f, nan, 11.25f, -179.75f, 10.25f});
+  const std::vector<float> lats = sorted_lattice(std::vector<float>{31.25f, 30.25f});
+  EXPECT_TRUE(on_lattice(-179.75f, 31.25f, lons, lats));
+  EXPECT_TRUE(on_lattice(179.25f, 30.25f, lons, lats));
+  EXPECT_FALSE(on_lattice(nan, 30.25f, lons, lats));
   EXPECT_TRUE(on_lattice(11.25f, 30.25f, lons, lats));
   EXPECT_FALSE(on_lattice(10.75f, 30.25f, lons, lats));
   EXPECT_FALSE(on_lattice(10.25f, 30.75f, lons, lats));
