@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -51,7 +52,7 @@ class MemoryFiles {
   // The console's answers from here on.
   void type_answers(std::string_view answers) {
     keyboard_.text.assign(answers);
-    descriptors_[0].at = 0;
+    console_[0].at = 0;
   }
 
  private:
@@ -63,14 +64,11 @@ class MemoryFiles {
   struct Descriptor {
     File* file = nullptr;  // nullptr: a console descriptor whose output is dropped
     std::size_t at = 0;
+    bool in_use = false;
   };
   static constexpr int kFirstDescriptor = 1 << 20;
 
-  MemoryFiles() {
-    descriptors_[0] = {&keyboard_, 0};
-    descriptors_[1] = {};
-    descriptors_[2] = {};
-  }
+  MemoryFiles() { console_[0] = {&keyboard_, 0, true}; }
 
   File& file(std::string_view name, bool regular) {
     auto [found, made] = files_.try_emplace(std::string(name));
@@ -82,11 +80,15 @@ class MemoryFiles {
     return *found->second;
   }
 
-  // The descriptor's state, or nullptr for a real descriptor.
+  // The descriptor's state, or nullptr for a real descriptor. Every read
+  // asks: a table by number, not a search.
   static Descriptor* find(int fd) {
-    auto& descriptors = installed().descriptors_;
-    auto found = descriptors.find(fd);
-    return found == descriptors.end() ? nullptr : &found->second;
+    MemoryFiles& self = installed();
+    if (fd >= 0 && fd < 3) return &self.console_[fd];
+    if (fd < kFirstDescriptor) return nullptr;
+    const auto slot = static_cast<std::size_t>(fd - kFirstDescriptor);
+    if (slot >= self.open_.size() || !self.open_[slot].in_use) return nullptr;
+    return &self.open_[slot];
   }
 
   static int open(const char* path, int flags, mode_t mode) {
@@ -98,9 +100,13 @@ class MemoryFiles {
       errno = ENOENT;
       return -1;
     }
-    const int fd = self.next_descriptor_++;
-    self.descriptors_[fd] = {found->second.get(), 0};
-    return fd;
+    // The lowest free number, so that the table stays as small as the most
+    // files ever open at once.
+    std::size_t slot = 0;
+    while (slot < self.open_.size() && self.open_[slot].in_use) ++slot;
+    if (slot == self.open_.size()) self.open_.emplace_back();
+    self.open_[slot] = {found->second.get(), 0, true};
+    return kFirstDescriptor + static_cast<int>(slot);
   }
 
   static ssize_t read(int fd, void* buffer, std::size_t count) {
@@ -133,7 +139,9 @@ class MemoryFiles {
 
   static int close(int fd) {
     if (fd < kFirstDescriptor) return textio::os::system_hooks().close(fd);
-    installed().descriptors_.erase(fd);
+    Descriptor* d = find(fd);
+    FUZZ_CHECK(d != nullptr);
+    *d = {};
     return 0;
   }
 
@@ -154,8 +162,8 @@ class MemoryFiles {
 
   std::unordered_map<std::string, std::unique_ptr<File>> files_;
   File keyboard_;
-  std::unordered_map<int, Descriptor> descriptors_;
-  int next_descriptor_ = kFirstDescriptor;
+  std::array<Descriptor, 3> console_{};  // 0 reads the answers; 1 and 2 drop output
+  std::vector<Descriptor> open_;         // descriptor kFirstDescriptor + n at n
 };
 
 }  // namespace fuzz

@@ -75,19 +75,18 @@ bool RecordReader::skip() {
 
 std::string_view RecordReader::clean(std::string_view raw) {
   if (!changed_when_taken(raw)) return raw;
+  // The characters between CRs and TABs are taken a run at a time: a CR LF
+  // file has a CR in every record.
   line_.clear();
-  std::size_t column = 0;
-  for (char c : raw) {
-    if (c == '\r') continue;
-    if (c == '\t') {
-      std::size_t blanks = 8 - column % 8;
-      line_.append(blanks, ' ');
-      column += blanks;
-      continue;
-    }
-    line_.append(c);
-    ++column;
+  std::size_t run = 0;  // the first character not yet taken
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c != '\r' && c != '\t') continue;
+    line_.append(raw.substr(run, i - run));
+    if (c == '\t') line_.append(8 - line_.size() % 8, ' ');
+    run = i + 1;
   }
+  line_.append(raw.substr(run));
   return line_.view();
 }
 
