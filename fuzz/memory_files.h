@@ -4,8 +4,8 @@
 // installed, the console is in memory too: descriptor 0 reads the typed
 // answers, and what goes to descriptors 1 and 2 is dropped.
 //
-// The table of files changes only between runs; reads by position may come
-// from any thread.
+// Files are made, opened and closed only where no other thread reads; reads
+// by position may come from any thread.
 #pragma once
 
 #include <sys/stat.h>
