@@ -49,12 +49,15 @@ FUZZ_REFERENCE void check_as_is(std::string_view line, std::optional<std::string
   static fuzz::Scratch scratch;
   const std::string_view cleaned = fuzz::clean_record(line, scratch);
   if (as_is) FUZZ_CHECK(*as_is == cleaned);
+  // Sizes and characters through plain locals: the library's inline calls
+  // would not be inlined into this uninstrumented code.
   const char* p = line.data();
+  const std::size_t size = line.size();
   bool tab = false;
   bool inner_cr = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
+  for (std::size_t i = 0; i < size; ++i) {
     tab = tab || p[i] == '\t';
-    inner_cr = inner_cr || (p[i] == '\r' && i + 1 < line.size());
+    inner_cr = inner_cr || (p[i] == '\r' && i + 1 < size);
   }
   if (!tab) FUZZ_CHECK(as_is.has_value() == !inner_cr);
 }
@@ -65,7 +68,8 @@ FUZZ_REFERENCE std::size_t check_piece(const textio::RecordPiece& piece, std::st
                                        std::size_t at) {
   const char* const file = text.data();
   const char* const end = file + text.size();
-  for (std::size_t r = 0; r < piece.count(); ++r) {
+  const std::size_t count = piece.count();
+  for (std::size_t r = 0; r < count; ++r) {
     const char* begin = file + at;
     const char* lf =
         static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));

@@ -75,18 +75,29 @@ bool RecordReader::skip() {
 
 std::string_view RecordReader::clean(std::string_view raw) {
   if (!changed_when_taken(raw)) return raw;
-  // The characters between CRs and TABs are taken a run at a time: a CR LF
-  // file has a CR in every record.
+  // CRs and TABs are found with memchr and the characters between them taken
+  // a run at a time: a CR LF file has a CR in every record.
+  const char* p = raw.data();
+  const char* const end = p + raw.size();
+  auto next = [end](const char* from, char c) {
+    const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+    return found != nullptr ? static_cast<const char*>(found) : end;
+  };
   line_.clear();
-  std::size_t run = 0;  // the first character not yet taken
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    const char c = raw[i];
-    if (c != '\r' && c != '\t') continue;
-    line_.append(raw.substr(run, i - run));
-    if (c == '\t') line_.append(8 - line_.size() % 8, ' ');
-    run = i + 1;
+  const char* cr = next(p, '\r');
+  const char* tab = next(p, '\t');
+  while (cr != end || tab != end) {
+    const char* special = cr < tab ? cr : tab;
+    line_.append(std::string_view(p, static_cast<std::size_t>(special - p)));
+    if (special == tab) {
+      line_.append(8 - line_.size() % 8, ' ');
+      tab = next(special + 1, '\t');
+    } else {
+      cr = next(special + 1, '\r');
+    }
+    p = special + 1;
   }
-  line_.append(raw.substr(run));
+  line_.append(std::string_view(p, static_cast<std::size_t>(end - p)));
   return line_.view();
 }
 
