@@ -107,6 +107,7 @@ class Scratch {
     }
     return buffer_.get();
   }
+  const char* data() const { return buffer_.get(); }
 
  private:
   std::unique_ptr<char[]> buffer_;
@@ -149,7 +150,7 @@ class ReferenceRecords {
   std::size_t size() const { return ends_.size(); }
   std::string_view operator[](std::size_t n) const {
     const std::size_t begin = n == 0 ? 0 : ends_[n - 1];
-    return {text_.room(0) + begin, ends_[n] - begin};
+    return {text_.data() + begin, ends_[n] - begin};
   }
   std::vector<std::string> strings() const {
     std::vector<std::string> all;
@@ -159,7 +160,7 @@ class ReferenceRecords {
   }
 
  private:
-  mutable Scratch text_;
+  Scratch text_;
   std::vector<std::size_t> ends_;  // one past each record in text_
 };
 

@@ -109,23 +109,29 @@ class MemoryFiles {
     return kFirstDescriptor + static_cast<int>(slot);
   }
 
+  // Up to `count` characters of the descriptor's file from `offset` on.
+  static std::size_t copy_out(const Descriptor& d, void* buffer, std::size_t count,
+                              std::size_t offset) {
+    FUZZ_CHECK(d.file != nullptr);
+    const std::string& text = d.file->text;
+    const std::size_t at = std::min(offset, text.size());
+    const std::size_t n = std::min(count, text.size() - at);
+    std::memcpy(buffer, text.data() + at, n);
+    return n;
+  }
+
   static ssize_t read(int fd, void* buffer, std::size_t count) {
     Descriptor* d = find(fd);
     if (d == nullptr) return textio::os::system_hooks().read(fd, buffer, count);
-    const ssize_t got = pread(fd, buffer, count, static_cast<off_t>(d->at));
-    d->at += static_cast<std::size_t>(got);
-    return got;
+    const std::size_t got = copy_out(*d, buffer, count, d->at);
+    d->at += got;
+    return static_cast<ssize_t>(got);
   }
 
   static ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) {
     Descriptor* d = find(fd);
     if (d == nullptr) return textio::os::system_hooks().pread(fd, buffer, count, offset);
-    FUZZ_CHECK(d->file != nullptr);
-    const std::string& text = d->file->text;
-    const std::size_t at = std::min(static_cast<std::size_t>(offset), text.size());
-    const std::size_t n = std::min(count, text.size() - at);
-    std::memcpy(buffer, text.data() + at, n);
-    return static_cast<ssize_t>(n);
+    return static_cast<ssize_t>(copy_out(*d, buffer, count, static_cast<std::size_t>(offset)));
   }
 
   static ssize_t write(int fd, const void* data, std::size_t count) {

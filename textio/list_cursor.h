@@ -19,8 +19,6 @@ class ListCursor {
   const Item& current() const { return items_[item_]; }
   // Index of the current element within a span item.
   std::size_t element() const { return element_; }
-  // Elements left in the current item.
-  std::size_t left() const { return size_ - element_; }
   void advance(std::size_t count) {
     element_ += count;
     if (element_ >= size_) {
