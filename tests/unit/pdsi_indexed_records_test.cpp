@@ -27,7 +27,9 @@ constexpr std::int64_t kBlock = 4;  // a header and three year records
 
 std::string header(int x, int y, const char* lon, const char* lat) {
   char text[64];
-  std::snprintf(text, sizeof text, "cell      %4d%4d         %8s%8s trailing", x, y, lon, lat);
+  const int length =
+      std::snprintf(text, sizeof text, "cell      %4d%4d         %8s%8s trailing", x, y, lon, lat);
+  EXPECT_LT(length, int{sizeof text}) << "header cut short";
   return text;
 }
 
