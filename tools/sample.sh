@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds both programs, makes a small sample data set (mean temperature,
-# 1901-1905) in sample-run/ and starts Terravex there. Terravex asks its
-# questions at the terminal; without one, pipe the answers in (see README).
+# Builds both programs and the data generators, makes a small sample data set
+# (mean temperature, 1901-1905) in sample-run/ and starts Terravex there.
+# Terravex asks its questions at the terminal; without one, pipe the answers
+# in (see README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -9,9 +10,10 @@ first=1901
 last=1905
 raw=cru_ts_3_10.1901.2009.tmp.dat
 
-# The same build as tools/test.sh, which then reuses it.
+# Only what the sample needs, in the build directory of tools/test.sh, which
+# then builds the rest.
 cmake -S . -B build -DWERROR=ON >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$(nproc)" --target Terravex Siftrow3 gencru genpdsi
 bin=$repo/build/bin
 
 mkdir -p sample-run
