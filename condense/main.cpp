@@ -36,18 +36,21 @@ int main() {
   std::array<char, kNameLength> INFL2{};
   textio::write(kConsole, "(//10x,'Enter name of list file to use :> ',$)");
   textio::read(kConsole, "(a)", {std::span<char>(INFL2)});
-  textio::open_read(kListUnit, std::string_view(INFL2.data(), INFL2.size()));
+  // Only read, though the list file is opened as one that could be written.
+  textio::open_existing_for_reading(kListUnit, std::string_view(INFL2.data(), INFL2.size()));
 
   std::array<char, kNameLength> INFILE{};
   while (textio::read(kListUnit, "(a)", {std::span<char>(INFILE)}, {.error = false, .end = true}) ==
          textio::ReadStatus::done) {
     const std::string_view line(INFILE.data(), INFILE.size());
     textio::write(kConsole, "(/10x,'Processing file : ',a)", {line});
+    // Shown before the copy starts, also on a piped console.
+    textio::flush_console();
 
     const std::string OUTFILE = condense::condensed_name(line);
     // The raw data file is only read: a missing one is reported, not created
     // empty, and a read-only one can be condensed.
-    textio::open_read(kRawUnit, line);
+    textio::open_existing_for_reading(kRawUnit, line);
     textio::open_unknown(kCondensedUnit, OUTFILE);
 
     condense::FileSummary summary;

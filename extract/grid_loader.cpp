@@ -83,6 +83,8 @@ void lay_out_idata(State& s) {
 }  // namespace
 
 void grid_loader(State& s) {
+  // What the search has shown so far reaches a piped console before the load.
+  textio::flush_console();
   if (const auto records = textio::RecordSource::of_unit(kInputUnit)) {
     lay_out_idata(s);
     const LoadWindow window{s.MSKIP, s.YRNUM, s.LTSKP1, s.LTSKP2, s.row_fields};

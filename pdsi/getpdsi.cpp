@@ -150,6 +150,8 @@ void getpdsi(std::int32_t& MXY, std::int32_t& MONTH, std::int32_t& MAXLAT, std::
   textio::write(OU2, "(5x,'Lon.'4x,'Lat.',2x,'GridX',1x,'GridY',3x,'Dattype')");
   textio::write(kConsole, "(/1x,'START SEARCHING ###################################',/)");
   textio::write_free(kConsole, {});
+  // The search's start reaches a piped console before the scan.
+  textio::flush_console();
   NUMGRID = 0;
   pdsi::scan_cells(search, NUMGRID);
 }

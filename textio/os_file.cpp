@@ -1,8 +1,11 @@
 #include "textio/os_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace textio::os {
 
@@ -30,7 +34,7 @@ int retried(Call call) {
 }  // namespace
 
 Hooks system_hooks() {
-  return Hooks{sys_open, ::read, ::pread, ::write, ::close, sys_rename, ::fstat};
+  return Hooks{sys_open, ::read, ::pread, ::write, ::pwrite, ::close, sys_rename, ::fstat};
 }
 
 Hooks hooks = system_hooks();
@@ -78,6 +82,25 @@ int write_all(int fd, const char* data, std::size_t count) {
   return 0;
 }
 
+int write_all_at(int fd, const char* data, std::size_t count, std::int64_t offset) {
+  while (count > 0) {
+    ssize_t put = hooks.pwrite(fd, data, count, static_cast<off_t>(offset));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return -errno;
+    }
+    if (put == 0) return -EIO;
+    data += put;
+    offset += put;
+    count -= static_cast<std::size_t>(put);
+  }
+  return 0;
+}
+
+int cut(int fd, std::int64_t size) {
+  return retried([&] { return ::ftruncate(fd, static_cast<off_t>(size)); });
+}
+
 int close_file(int fd) {
   // Subtle: close is not retried on EINTR; on Linux the descriptor is gone either way.
   if (hooks.close(fd) == 0) return 0;
@@ -89,6 +112,10 @@ int status(int fd, struct stat& info) { return hooks.fstat(fd, &info) == 0 ? 0 :
 bool is_regular(int fd) {
   struct stat info {};
   return status(fd, info) == 0 && S_ISREG(info.st_mode);
+}
+
+int status_of(const std::string& path, struct stat& info) {
+  return ::stat(path.c_str(), &info) == 0 ? 0 : -errno;
 }
 
 int open_unnamed(const std::string& directory, mode_t mode) {
@@ -106,12 +133,25 @@ int link_unnamed(int fd, const std::string& path) {
 
 void drop_cached(int fd) { ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); }
 
-void copy_owner_and_mode(int fd, const struct stat& old_file) {
+void copy_owner_and_mode(int fd, int old_fd, const struct stat& old_file) {
   // Only the owner (or a privileged user) may change these; a file that cannot
   // take them keeps the ones it was made with.
   if (::fchown(fd, old_file.st_uid, old_file.st_gid) != 0) {
     [[maybe_unused]] int ignored = errno;
   }
+  // The access ACL grants named users and groups what the permission bits
+  // cannot; without it a user the old file let write would lose that. A new
+  // file may have inherited one from the directory's default ACL, which the
+  // old file did not have.
+  static constexpr const char* kAccessAcl = "system.posix_acl_access";
+  const ssize_t size = ::fgetxattr(old_fd, kAccessAcl, nullptr, 0);
+  std::vector<char> acl(size > 0 ? static_cast<std::size_t>(size) : 0);
+  if (size > 0 && ::fgetxattr(old_fd, kAccessAcl, acl.data(), acl.size()) == size) {
+    ::fsetxattr(fd, kAccessAcl, acl.data(), acl.size(), 0);
+  } else {
+    ::fremovexattr(fd, kAccessAcl);
+  }
+  // Last, so the bits are exactly the old ones whatever the ACL changed.
   ::fchmod(fd, old_file.st_mode & 07777);
 }
 
@@ -134,7 +174,54 @@ int resolve(const std::string& name, std::string& resolved) {
   return 0;
 }
 
+std::size_t name_limit(const std::string& directory) {
+  const long limit = ::pathconf(directory.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
+std::vector<std::string> names_in(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* listing = ::opendir(directory.c_str());
+  if (listing == nullptr) return names;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(listing);
+  return names;
+}
+
+int open_regular_no_follow(const std::string& path) {
+  const int fd = open_file(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return fd;
+  if (!is_regular(fd)) {
+    close_file(fd);
+    return -EINVAL;
+  }
+  return fd;
+}
+
+bool names_file(const std::string& path, int fd) {
+  struct stat named {};
+  struct stat opened {};
+  return ::lstat(path.c_str(), &named) == 0 && status(fd, opened) == 0 &&
+         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+void hold(int fd) {
+  // Never waits: a sweeper that looks at the file lets go of it at once.
+  retried([&] { return ::flock(fd, LOCK_SH | LOCK_NB); });
+}
+
+bool take_if_unheld(int fd) {
+  return retried([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0;
+}
+
 int process_id() { return static_cast<int>(::getpid()); }
+
+bool process_alive(int pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH); }
+
+unsigned effective_user() { return static_cast<unsigned>(::geteuid()); }
 
 bool is_terminal(int fd) { return ::isatty(fd) == 1; }
 

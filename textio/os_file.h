@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "textio/internal_only.h"
 
@@ -22,6 +23,7 @@ struct Hooks {
   ssize_t (*read)(int fd, void* buffer, std::size_t count);
   ssize_t (*pread)(int fd, void* buffer, std::size_t count, off_t offset);
   ssize_t (*write)(int fd, const void* buffer, std::size_t count);
+  ssize_t (*pwrite)(int fd, const void* buffer, std::size_t count, off_t offset);
   int (*close)(int fd);
   int (*rename)(const char* from, const char* to, unsigned flags);
   int (*fstat)(int fd, struct stat* info);
@@ -40,11 +42,17 @@ ssize_t read_some(int fd, char* buffer, std::size_t count);
 std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offset);
 // Returns 0, or -errno.
 int write_all(int fd, const char* data, std::size_t count);
+// Writes all of `data` at `offset`, whatever the file position; 0, or -errno.
+int write_all_at(int fd, const char* data, std::size_t count, std::int64_t offset);
+// Cuts the file after its first `size` bytes; 0, or -errno.
+int cut(int fd, std::int64_t size);
 int close_file(int fd);
 // 0, or -errno; `info` is filled on success.
 int status(int fd, struct stat& info);
 // True when the descriptor is a regular file.
 bool is_regular(int fd);
+// The file a name stands for (through symbolic links); 0, or -errno.
+int status_of(const std::string& path, struct stat& info);
 
 // --- Replacing a file (see replaced_file.h) ---
 
@@ -56,8 +64,10 @@ int link_unnamed(int fd, const std::string& path);
 // Lets the system drop the file's cached pages (those not yet written are
 // written first).
 void drop_cached(int fd);
-// Gives the file the old file's permission bits and, where allowed, its owner.
-void copy_owner_and_mode(int fd, const struct stat& old_file);
+// Gives the new file what the old one (`old_fd`, described by `old_file`)
+// granted: its owner where allowed, its access ACL (or none, whatever the
+// directory's default ACL gave) and exactly its permission bits.
+void copy_owner_and_mode(int fd, int old_fd, const struct stat& old_file);
 // Swaps two names; -EINVAL (or -ENOSYS) where the file system cannot.
 int exchange(const std::string& a, const std::string& b);
 // Renames `from` over `to`.
@@ -65,10 +75,31 @@ int rename_over(const std::string& from, const std::string& to);
 int remove(const std::string& path);
 // The name with every symbolic link and relative part resolved.
 int resolve(const std::string& name, std::string& resolved);
+// The longest name a file may have in `directory`.
+std::size_t name_limit(const std::string& directory);
+// The names in a directory, "." and ".." left out; empty when it cannot be read.
+std::vector<std::string> names_in(const std::string& directory);
+// Opens an existing regular file without following a symbolic link or waiting
+// on a FIFO; -errno otherwise.
+int open_regular_no_follow(const std::string& path);
+// True while `path` names the file open on `fd`.
+bool names_file(const std::string& path, int fd);
+
+// --- Locks held by a live process on its own files ---
+
+// Marks the file as in use for as long as this process keeps `fd` open.
+void hold(int fd);
+// True when no process holds the file (the caller then holds it until it
+// closes `fd`).
+bool take_if_unheld(int fd);
 
 // --- The process ---
 
 int process_id();
+// True when a process of that number is running (or cannot be told apart from one).
+bool process_alive(int pid);
+// The user whose permissions the process has; 0 stands for every permission.
+unsigned effective_user();
 bool is_terminal(int fd);
 // Has `handler` run on SIGINT, SIGTERM and SIGHUP, except where the signal is
 // ignored (under nohup, say).

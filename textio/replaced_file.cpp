@@ -3,9 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <ctime>
 
 #include "textio/os_file.h"
@@ -18,57 +17,68 @@ namespace {
 // Seconds after which the system has written a changed file out by itself.
 constexpr std::time_t kWrittenOutAfter = 30;
 
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A name beside `target` that no other run picks: hidden, with the process
-// and a counter in it.
-std::string fresh_name(const std::string& target) {
-  static std::atomic<unsigned> counter{0};
-  const auto clock =
-      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-  const std::size_t slash = target.rfind('/');
-  return target.substr(0, slash + 1) + "." + target.substr(slash + 1) + "." +
-         std::to_string(os::process_id()) + "-" + std::to_string(counter++) + "-" +
-         std::to_string(clock % 1000000007ULL) + ".tmp";
-}
-
 }  // namespace
 
 int ReplacedFile::open(int fd, const std::string& name) {
   old_fd_ = fd;
   fd_ = fd;
+  way_ = Way::direct;
   if (int error = os::status(fd, old_); error < 0) return error;
-  if (!S_ISREG(old_.st_mode)) return 0;  // written directly
+  if (!S_ISREG(old_.st_mode)) return 0;
   if (int error = os::resolve(name, target_); error < 0) return error;
-  // The old contents are on their way out: their pages in memory can serve
-  // the new file's at once instead of memory the system must find afresh.
-  // Subtle: only once the system has written them out by itself (after half
-  // a minute); asking earlier would make it write a file about to be removed.
-  if (std::time(nullptr) - old_.st_mtime > kWrittenOutAfter) os::drop_cached(old_fd_);
-  const mode_t mode = old_.st_mode & 0777;
-  int made = os::open_unnamed(directory_of(target_), mode);
-  if (made == -EOPNOTSUPP || made == -EISDIR || made == -EINVAL) {
-    made = name_new_file([&](const std::string& temporary) {
-      return os::open_file(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
-    });
+  remove_leftovers(target_);
+  const int made = make_new_file(old_.st_mode & 0777);
+  if (made == -EACCES || made == -EPERM || made == -ENAMETOOLONG) {
+    // The file itself was opened for writing: it may be written in place.
+    way_ = Way::in_place;
+    target_.clear();
+    return 0;
   }
   if (made < 0) {
     target_.clear();
     fd_ = -1;
     return made;
   }
+  way_ = Way::replaced;
   fd_ = made;
-  os::copy_owner_and_mode(fd_, old_);
+  os::copy_owner_and_mode(fd_, old_fd_, old_);
+  // The old contents are on their way out: their pages in memory can serve
+  // the new file's at once instead of memory the system must find afresh.
+  // Subtle: only once the system has written them out by itself (after half
+  // a minute); asking earlier would make it write a file about to be removed.
+  if (std::time(nullptr) - old_.st_mtime > kWrittenOutAfter) os::drop_cached(old_fd_);
   return 0;
+}
+
+int ReplacedFile::make_new_file(mode_t mode) {
+  if (!rename_allowed()) return -EPERM;
+  if (hidden_name(target_).empty()) return -ENAMETOOLONG;
+  int made = os::open_unnamed(directory_of(target_), mode);
+  if (made == -EOPNOTSUPP || made == -EISDIR || made == -EINVAL) {
+    made = name_new_file([&](const std::string& temporary) {
+      return os::open_file(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+    });
+  }
+  // Held while this run lives, so that no other run takes it for a leftover.
+  if (made >= 0) os::hold(made);
+  return made;
+}
+
+bool ReplacedFile::rename_allowed() const {
+  // In a sticky directory (/tmp, say) only the file's owner, the directory's
+  // owner and a privileged user may rename over a file.
+  struct stat directory {};
+  if (os::status_of(directory_of(target_), directory) < 0) return true;
+  if ((directory.st_mode & S_ISVTX) == 0) return true;
+  const unsigned user = os::effective_user();
+  return user == 0 || user == old_.st_uid || user == directory.st_uid;
 }
 
 template <typename Make>
 int ReplacedFile::name_new_file(Make make) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = fresh_name(target_);
+    const std::string name = hidden_name(target_);
+    if (name.empty()) return -ENAMETOOLONG;
     // Registered before it exists, so no moment passes with it unguarded.
     slot_ = remember_temporary(name);
     const int made = make(name);
@@ -98,23 +108,39 @@ int ReplacedFile::keep_start(std::int64_t kept) {
   return 0;
 }
 
+int ReplacedFile::write_in_place(const char* data, std::size_t size, std::int64_t kept) {
+  const bool first = !written_;
+  // The records read before the first write are in the file already.
+  if (first) end_ = kept;
+  if (int error = os::write_all_at(fd_, data, size, end_); error < 0) return error;
+  end_ += static_cast<std::int64_t>(size);
+  // The old contents after the first records go; later records follow them.
+  return first ? os::cut(fd_, end_) : 0;
+}
+
 int ReplacedFile::write(const char* data, std::size_t size, std::int64_t kept) {
   if (failed_) return -EIO;
   int error = 0;
-  if (!written_ && replacing() && kept > 0) error = keep_start(kept);
+  switch (way_) {
+    case Way::direct:
+      error = os::write_all(fd_, data, size);
+      break;
+    case Way::replaced:
+      if (!written_ && kept > 0) error = keep_start(kept);
+      if (error == 0) error = os::write_all(fd_, data, size);
+      break;
+    case Way::in_place:
+      error = write_in_place(data, size, kept);
+      break;
+  }
   written_ = true;
-  if (error == 0) error = os::write_all(fd_, data, size);
   if (error < 0) failed_ = true;
   return error;
 }
 
 int ReplacedFile::finish() {
-  if (!replacing()) return 0;
-  if (!written_ || failed_) {
-    discard();
-    return 0;
-  }
-  const int error = put_in_place();
+  int error = 0;
+  if (way_ == Way::replaced && written_ && !failed_) error = put_in_place();
   discard();
   return error;
 }
@@ -143,13 +169,14 @@ int ReplacedFile::put_in_place() {
 }
 
 void ReplacedFile::discard() {
-  if (replacing() && fd_ >= 0) os::close_file(fd_);
+  if (way_ == Way::replaced && fd_ >= 0) os::close_file(fd_);
   if (!temporary_.empty()) os::remove(temporary_);
   forget_temporary(slot_);
   slot_ = -1;
   temporary_.clear();
   target_.clear();
   fd_ = -1;
+  way_ = Way::direct;
 }
 
 }  // namespace textio::detail

@@ -6,6 +6,12 @@
 // file stays as it was. Anything that is not a regular file (a terminal,
 // /dev/null, a FIFO) is written directly: a device is never renamed over.
 //
+// Where no new file can be put in place by a rename (a directory that takes
+// no new file, a sticky directory and a file of another owner, a name too long
+// to hide a new file beside it), the old file itself is written, as it was
+// allowed to be: the first write cuts it after the new records. That is known
+// at the open, so the close never finds what the open could have seen.
+//
 // The new file has no name until it is put in place where the system allows
 // it, so a killed program leaves nothing behind; elsewhere it is a hidden name
 // beside the old file that the signal handlers remove (temporary_names.h).
@@ -28,19 +34,20 @@ class ReplacedFile {
   ReplacedFile& operator=(const ReplacedFile&) = delete;
   ~ReplacedFile() { discard(); }
 
-  // `fd` is the named file, opened for reading and writing (created empty if
-  // it was missing); it stays the caller's. 0, or -errno when the new file
-  // cannot be made (a directory that refuses new files, say).
+  // `fd` is the named file, opened for writing (created empty if it was
+  // missing); it stays the caller's. 0, or -errno when neither a new file nor
+  // the old one can take the records.
   int open(int fd, const std::string& name);
 
-  // Writes after what was written before. The first write of a replacement
-  // first copies `kept` bytes from the start of the old file: the records a
-  // unit read before it wrote stay in front of the new ones. 0, or -errno;
-  // after a failure the new file will not be put in place.
+  // Writes after what was written before. The first write keeps the first
+  // `kept` bytes of the old file in front of the new records: those a unit
+  // read before it wrote. 0, or -errno; after a failure a new file will not
+  // be put in place.
   int write(const char* data, std::size_t size, std::int64_t kept = 0);
 
-  // True once anything was written to a new file (not to a device).
-  bool replaced_on_write() const { return replacing() && written_; }
+  // True once anything was written to the file (not to a device): the file
+  // then ends with what was written.
+  bool replaced_on_write() const { return way_ != Way::direct && written_; }
   bool failed() const { return failed_; }
 
   // Puts the new file in place when something was written and nothing
@@ -48,8 +55,18 @@ class ReplacedFile {
   int finish();
 
  private:
-  bool replacing() const { return !target_.empty(); }
+  enum class Way {
+    direct,    // not a regular file: written as it comes
+    replaced,  // a new file, put in place by a rename at the close
+    in_place,  // the old file itself
+  };
+
+  // The new file beside the target: its descriptor, or -errno.
+  int make_new_file(mode_t mode);
+  // False where the target's directory refuses a rename over it.
+  bool rename_allowed() const;
   int keep_start(std::int64_t kept);
+  int write_in_place(const char* data, std::size_t size, std::int64_t kept);
   // Gives the new file a fresh hidden name beside the target through `make`
   // (which creates the file, or links it, under that name; -EEXIST when the
   // name is taken) and returns what `make` returned.
@@ -58,12 +75,14 @@ class ReplacedFile {
   int put_in_place();
   void discard();
 
+  Way way_ = Way::direct;
   int old_fd_ = -1;        // the named file, for the kept start
-  int fd_ = -1;            // where records go: the old file itself when direct
+  int fd_ = -1;            // where records go
   struct stat old_ {};     // the old file's owner and permission bits
-  std::string target_;     // the resolved name being replaced; empty when direct
+  std::string target_;     // the resolved name being replaced
   std::string temporary_;  // the new file's name while it has one
   int slot_ = -1;          // its registration for removal on a signal
+  std::int64_t end_ = 0;   // in place: where the next records go
   bool written_ = false;
   bool failed_ = false;
 };

@@ -3,7 +3,11 @@
 #include <limits.h>
 
 #include <atomic>
+#include <charconv>
+#include <chrono>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "textio/os_file.h"
 
@@ -31,7 +35,79 @@ void install_handlers() {
   if (!installed.exchange(true)) os::on_ending_signals(remove_and_end);
 }
 
+// What a hidden name adds to the target's name: the leading dot, then ".",
+// the process, "-", a counter, "-", a clock reading (ten digits each at most)
+// and ".tmp".
+constexpr std::size_t kAddedRoom = 1 + 1 + 10 + 1 + 10 + 1 + 10 + 4;
+
+struct Beside {
+  std::string directory;
+  std::string prefix;  // "." and the target's name, cut to fit, then "."
+};
+
+// Empty when no hidden name would fit the directory's limits.
+std::optional<Beside> beside(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  Beside made{directory_of(target), {}};
+  const std::size_t limit = os::name_limit(made.directory);
+  if (limit <= kAddedRoom) return std::nullopt;
+  const std::string_view name = std::string_view(target).substr(slash + 1);
+  made.prefix = "." + std::string(name.substr(0, limit - kAddedRoom)) + ".";
+  if (made.directory.size() + 1 + made.prefix.size() + kAddedRoom >= PATH_MAX) return std::nullopt;
+  return made;
+}
+
+// The process that made a hidden name, from what follows the prefix
+// ("<process>-<counter>-<clock>.tmp"); 0 when it is no such name.
+int maker_of(std::string_view rest) {
+  int pid = 0;
+  const char* end = rest.data() + rest.size();
+  auto [at, error] = std::from_chars(rest.data(), end, pid);
+  if (error != std::errc() || pid <= 0) return 0;
+  for (int dash = 0; dash < 2; ++dash) {
+    if (at == end || *at != '-') return 0;
+    unsigned long long number = 0;
+    auto [next, bad] = std::from_chars(at + 1, end, number);
+    if (bad != std::errc()) return 0;
+    at = next;
+  }
+  return std::string_view(at, static_cast<std::size_t>(end - at)) == ".tmp" ? pid : 0;
+}
+
 }  // namespace
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string hidden_name(const std::string& target) {
+  const std::optional<Beside> place = beside(target);
+  if (!place) return {};
+  static std::atomic<unsigned> counter{0};
+  const auto clock =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return place->directory + "/" + place->prefix + std::to_string(os::process_id()) + "-" +
+         std::to_string(counter++) + "-" + std::to_string(clock % 1000000007ULL) + ".tmp";
+}
+
+void remove_leftovers(const std::string& target) {
+  const std::optional<Beside> place = beside(target);
+  if (!place) return;
+  for (const std::string& name : os::names_in(place->directory)) {
+    if (!name.starts_with(place->prefix)) continue;
+    const int maker = maker_of(std::string_view(name).substr(place->prefix.size()));
+    // Subtle: the process number alone could be another namespace's or a
+    // new process's; the lock alone misses the moment before a named new
+    // file is held. A leftover is one that fails both.
+    if (maker == 0 || os::process_alive(maker)) continue;
+    const std::string path = place->directory + "/" + name;
+    const int fd = os::open_regular_no_follow(path);
+    if (fd < 0) continue;
+    if (os::take_if_unheld(fd) && os::names_file(path, fd)) os::remove(path);
+    os::close_file(fd);
+  }
+}
 
 int remember_temporary(const std::string& path) {
   if (path.size() >= PATH_MAX) return -1;

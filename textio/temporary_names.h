@@ -4,6 +4,10 @@
 //
 // The signal handlers are installed with the first name (and only where the
 // signal is not ignored). A forked child never removes its parent's names.
+//
+// Nothing removes the name of a run killed outright (SIGKILL, a crash, the
+// machine going down): the next run that replaces the same file does, once
+// the run that made it has ended. A live run holds its new file (os::hold).
 #pragma once
 
 #include <string>
@@ -11,6 +15,17 @@
 #include "textio/internal_only.h"
 
 namespace textio::detail {
+
+// A hidden name beside `target` (an absolute name) that no other run picks:
+// the target's own name, cut to fit the directory's limit on names, then the
+// process and a counter. Empty when no such name fits.
+std::string hidden_name(const std::string& target);
+
+// The directory part of an absolute name.
+std::string directory_of(const std::string& path);
+
+// Removes the hidden names beside `target` that ended runs left behind.
+void remove_leftovers(const std::string& target);
 
 // Registers `path`; returns the slot to give back to `forget_temporary`, or -1
 // when every slot is taken (the name then goes unguarded).

@@ -88,17 +88,27 @@ enum class UnendedLine { is_record, ends_file };
 
 // Status OLD, action READ.
 void open_read(int unit, std::string_view name, UnendedLine unended = UnendedLine::is_record);
+// Status OLD for a file the program only reads, though the open is one for
+// reading and writing in all but name: a read-only file can be read, and a
+// directory is refused here, as such an open refuses it.
+void open_existing_for_reading(int unit, std::string_view name);
 // Status OLD and UNKNOWN (a missing file is created empty), for reading and
-// writing. A file that may not be written, or whose directory refuses a new
-// file, is refused here. Written records go to a new file that replaces the
-// old one whole when the unit is closed; a file never written keeps its old
-// contents.
+// writing. A file that may not be written is refused here. Written records go
+// to a new file that replaces the old one whole when the unit is closed, or,
+// where the directory allows no such replacement, to the file itself, cut
+// after them; a file never written keeps its old contents. A FIFO or a device
+// is only written.
 void open_old(int unit, std::string_view name);
 void open_unknown(int unit, std::string_view name);
 bool exists(std::string_view name);  // the INQUIRE by name (reported as "*")
 void close(int unit);                // harmless when not connected
 
 // --- Console helpers, the stop and the report ---
+
+// Hands the console lines held back (while the console is no terminal) to
+// the system now: before long work, so that a piped console shows what is
+// being done before it is done.
+void flush_console();
 
 // One blank and `text` on a line, then one console line read and ignored.
 void pause(std::string_view text);

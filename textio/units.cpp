@@ -75,7 +75,24 @@ bool already_connected(int fd) {
   return false;
 }
 
-enum class Access { read, write, create };
+enum class Access {
+  read,           // status OLD, action READ
+  read_existing,  // a file the program only reads, though it is no READ open
+  write,          // status OLD, for reading and writing
+  create,         // status UNKNOWN
+};
+
+int open_flags(Access access, const std::string& path) {
+  if (access == Access::read || access == Access::read_existing) return O_RDONLY;
+  // Subtle: a FIFO opened for reading too would be read by the program
+  // itself, so that its writes wait forever once the real reader is gone;
+  // written only, they fail instead.
+  struct stat named {};
+  if (os::status_of(path, named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) {
+    return O_WRONLY;
+  }
+  return access == Access::write ? O_RDWR : O_RDWR | O_CREAT;
+}
 
 void open_unit(int unit, std::string_view name, Access access, UnendedLine unended) {
   std::string_view trimmed = trim_name(name);
@@ -89,18 +106,25 @@ void open_unit(int unit, std::string_view name, Access access, UnendedLine unend
     if (error != 0) fail_system(error);
   }
   std::string path(trimmed);
-  const int flags = access == Access::read    ? O_RDONLY
-                    : access == Access::write ? O_RDWR
-                                              : O_RDWR | O_CREAT;
   // A file that may not be written is refused here, before anything else is
   // written, not at its first write.
-  int fd = os::open_file(path.c_str(), flags);
+  int fd = os::open_file(path.c_str(), open_flags(access, path));
   if (fd < 0) fail_system(-fd);
+  // A directory opens for reading; where the open is one for reading and
+  // writing in all but name, it is refused here as that open refuses it,
+  // before anything is made of it.
+  if (access == Access::read_existing) {
+    struct stat opened {};
+    if (os::status(fd, opened) == 0 && S_ISDIR(opened.st_mode)) {
+      os::close_file(fd);
+      fail_system(EISDIR);
+    }
+  }
   auto c = std::make_unique<Connection>();
   c->unit = unit;
   c->name = path;
   c->in_fd = fd;
-  c->writable = access != Access::read;
+  c->writable = access == Access::write || access == Access::create;
   c->reader = std::make_unique<RecordReader>(fd, unended);
   if (c->writable) {
     // Writing a file that another unit reads would destroy what it reads.
@@ -123,6 +147,12 @@ void run_unit_statement(Statement statement, int unit, Body body) {
   } catch (const IoFailure& failure) {
     report(failure, statement, unit);
   }
+}
+
+// Output held back is handed over before a read; when that fails, what
+// failed is the write that made it, not the read.
+void flush_before_read(Connection& c) {
+  run_unit_statement(Statement::write, c.unit, [&] { flush_output(c); });
 }
 
 }  // namespace
@@ -169,12 +199,10 @@ void flush_output(Connection& c) {
   if (written < 0) fail_system(-written);
 }
 
-void flush_console() { flush_output(table().console); }
-
 std::string_view next_input_record(Connection& c) {
   // The console's prompt shows before the program waits; on a file, what was
   // written comes before what is read, and it is the file's last record.
-  flush_output(c);
+  flush_before_read(c);
   // What a unit wrote is the last of its file: nothing follows to be read.
   if (c.file.replaced_on_write()) fail(Reason::end_of_file);
   std::string_view record;
@@ -183,7 +211,7 @@ std::string_view next_input_record(Connection& c) {
 }
 
 void skip_input_record(Connection& c) {
-  flush_output(c);
+  flush_before_read(c);
   if (c.file.replaced_on_write()) fail(Reason::end_of_file);
   if (!c.reader->skip()) fail(Reason::end_of_file);
 }
@@ -226,6 +254,11 @@ void open_read(int unit, std::string_view name, UnendedLine unended) {
   run_unit_statement(Statement::open, unit, [&] { open_unit(unit, name, Access::read, unended); });
 }
 
+void open_existing_for_reading(int unit, std::string_view name) {
+  run_unit_statement(Statement::open, unit,
+                     [&] { open_unit(unit, name, Access::read_existing, UnendedLine::is_record); });
+}
+
 void open_old(int unit, std::string_view name) {
   run_unit_statement(Statement::open, unit,
                      [&] { open_unit(unit, name, Access::write, UnendedLine::is_record); });
@@ -262,6 +295,10 @@ void close(int unit) {
   int error = release(*found->second);
   units.files.erase(found);
   if (error != 0) report(IoFailure{Reason::system, error}, Statement::close, unit);
+}
+
+void flush_console() {
+  run_unit_statement(Statement::write, kConsole, [&] { flush_output(table().console); });
 }
 
 void stop(int exit_status) {

@@ -43,8 +43,6 @@ void flush_output(Connection& c);
 int append_to_file(Connection& c, const char* data, std::size_t size);
 // After a write statement: shows console lines at once on a terminal.
 void end_statement_output(Connection& c);
-// The console's output, so that a prompt shows while the program waits.
-void flush_console();
 
 // The next input record of a connection (the console's output flushed first).
 // Throws end_of_file at the end.

@@ -6,10 +6,13 @@ A case is a directory:
   stdin            the scripted answers (absent: no input at all)
   given/           files copied into the scratch directory before the run
   setup.sh         optional; run with bash in the scratch directory before the run, with
-                   TOOLS (the built generators) and REPO in its environment
-  unprivileged     optional, empty; run as a user without privileges (nobody, when the tests
+                   TOOLS (the built generators) and REPO in its environment; exit status 77
+                   skips the case
+  unprivileged     optional; run as a user without privileges (nobody, when the tests
                    run as root), so that file permissions hold: the scratch directory and
-                   what setup.sh made become that user's, modes as setup.sh left them
+                   what setup.sh made become that user's, modes as setup.sh left them,
+                   except the names the file lists, one a line ("." for the scratch
+                   directory), which stay another user's (root's)
   expected/stdout  exact console output
   expected/stderr  exact error output (absent: must be empty)
   expected/status  exit status (absent: 0)
@@ -30,6 +33,7 @@ import sys
 import tempfile
 
 TIMEOUT = 120
+SKIPPED = 77  # from setup.sh: the case cannot be shown on this machine
 
 
 def read(path, default=None):
@@ -51,16 +55,21 @@ def show(name, want, got):
             break
 
 
-def as_nobody(scratch, exe, wrapper):
-    """Hands the scratch directory to nobody and returns the wrapper and program to run as nobody.
+def as_nobody(scratch, exe, wrapper, kept):
+    """Hands the scratch directory to nobody, but the names in `kept`, and returns the wrapper
+    and program to run as nobody.
 
     The program is copied beside the scratch directory, since the build may lie where nobody
     cannot reach it."""
     nobody = 65534
+    kept = {os.path.normpath(os.path.join(scratch, name)) for name in kept}
     for root, dirs, files in os.walk(scratch):
         for name in dirs + files:
-            os.lchown(os.path.join(root, name), nobody, nobody)
-    os.chown(scratch, nobody, nobody)
+            path = os.path.join(root, name)
+            if path not in kept:
+                os.lchown(path, nobody, nobody)
+    if scratch not in kept:
+        os.chown(scratch, nobody, nobody)
     copy = os.path.join(os.path.dirname(scratch), os.path.basename(scratch) + "-" + os.path.basename(exe))
     shutil.copy(exe, copy)
     os.chmod(copy, 0o755)
@@ -84,11 +93,16 @@ def main():
         env = dict(os.environ, TOOLS=tools, REPO=os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
         setup = os.path.join(case, "setup.sh")
         if os.path.exists(setup):
-            subprocess.run(["bash", setup], cwd=scratch, env=env, check=True, timeout=TIMEOUT)
+            done = subprocess.run(["bash", setup], cwd=scratch, env=env, timeout=TIMEOUT)
+            if done.returncode == SKIPPED:
+                print(f"{case}: skipped (setup.sh: this machine cannot show the case)")
+                sys.exit(SKIPPED)
+            done.check_returncode()
         stdin = read(os.path.join(case, "stdin"), b"")
         wrapper = os.environ.get("E2E_WRAPPER", "").split()
-        if os.path.exists(os.path.join(case, "unprivileged")) and os.geteuid() == 0:
-            wrapper, exe = as_nobody(scratch, exe, wrapper)
+        unprivileged = read(os.path.join(case, "unprivileged"))
+        if unprivileged is not None and os.geteuid() == 0:
+            wrapper, exe = as_nobody(scratch, exe, wrapper, unprivileged.decode().split())
         try:
             run = subprocess.run(wrapper + [exe], cwd=scratch, input=stdin, capture_output=True, timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
