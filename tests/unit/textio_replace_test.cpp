@@ -1,16 +1,24 @@
 // Files written by a unit replace the old file whole when the unit is closed,
 // with a new file that has no name (where the system has such files) or with a
 // hidden one beside the old file: a failed write keeps the old file, a signal
-// removes the hidden name, and nothing is left behind by a run that ends.
+// removes the hidden name, and nothing is left behind by a run that ends, or
+// by one killed outright once a later run replaces the same file. Where the
+// directory takes no new file, the old file is written in place.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,6 +38,30 @@ int no_unnamed_files(const char* path, int flags, mode_t mode) {
     return -1;
   }
   return ::open(path, flags, mode);
+}
+
+// A directory that takes no new file: making one fails as without permission.
+int directory_refuses_new_files(const char* path, int flags, mode_t mode) {
+  if ((flags & O_TMPFILE) == O_TMPFILE || (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
+    errno = EACCES;
+    return -1;
+  }
+  return ::open(path, flags, mode);
+}
+
+// The run is killed outright as its new file is about to take the old one's
+// place: the new file has its hidden name by then.
+int killed_at_rename(const char*, const char*, unsigned) {
+  ::raise(SIGKILL);
+  return -1;
+}
+
+// A process number that no running process has.
+int ended_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return static_cast<int>(child);
 }
 
 // The second large write of the run meets a full disk: some records are in
@@ -149,6 +181,156 @@ TEST_P(Replace, RecordsReadBeforeTheFirstWriteStayInFront) {
       "");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(read_file(path("out")), "first\nnew\n");
+}
+
+TEST_P(Replace, LongestNamesAreReplacedToo) {
+  // The hidden new file's name must fit the limit as well as the target's.
+  const std::string longest = path(std::string(255, 'n'));
+  write_file(longest, kOld);
+  auto result = run_child(
+      [&] {
+        use_named_files_if_asked();
+        textio::open_unknown(14, longest);
+        write_records(14, 3);
+        textio::close(14);
+      },
+      "");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read_file(longest).size(), 3u * 71u);
+  EXPECT_EQ(names_in(dir_), (std::vector<std::string>{std::string(255, 'n'), "out"}));
+}
+
+TEST_P(Replace, LeftoversOfKilledRunsAreRemovedByTheNextRunButNoLiveRunsFile) {
+  auto killed = run_child(
+      [&] {
+        use_named_files_if_asked();
+        textio::open_unknown(14, path("out"));
+        write_records(14, 3);
+        textio::os::hooks.rename = killed_at_rename;
+        textio::close(14);
+      },
+      "");
+  ASSERT_EQ(killed.status, 1000 + SIGKILL);
+  ASSERT_EQ(read_file(path("out")), kOld);
+  std::vector<std::string> left = names_in(dir_);
+  ASSERT_EQ(left.size(), 2u);  // the output and the killed run's new file
+  const std::string leftover = left[0] == "out" ? left[1] : left[0];
+
+  // Names that only look alike, and a live run's file (this process's).
+  const std::vector<std::string> kept = {
+      ".out.tmp",
+      ".out.x-1-2.tmp",
+      ".outer." + std::to_string(ended_process()) + "-0-1.tmp",
+      "out." + std::to_string(ended_process()) + "-0-1.tmp",
+      ".out." + std::to_string(::getpid()) + "-0-1.tmp",
+  };
+  for (const std::string& name : kept) write_file(path(name), "not a leftover\n");
+  // A dead run's file that a live process still holds is no leftover either.
+  const std::string held = ".out." + std::to_string(ended_process()) + "-7-7.tmp";
+  write_file(path(held), "held\n");
+  const int holder = ::open(path(held).c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+
+  auto next = run_child(
+      [&] {
+        use_named_files_if_asked();
+        textio::open_unknown(14, path("out"));
+        write_records(14, 2);
+      },
+      "");
+  ::close(holder);
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(read_file(path("out")).size(), 2u * 71u);
+  std::vector<std::string> want = kept;
+  want.push_back(held);
+  want.push_back("out");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(names_in(dir_), want) << leftover << " should be gone";
+}
+
+TEST_P(Replace, NewFileKeepsTheAccessAclAndTheModeExactly) {
+  // An access ACL that lets user 65534 read and write: user::rw-,
+  // user:65534:rw-, group::r--, mask::rw-, other::r--.
+  struct Entry {
+    std::uint16_t tag, perm;
+    std::uint32_t id;
+  };
+  const std::uint32_t header = 2;
+  const Entry entries[] = {
+      {0x01, 6, 0xffffffff}, {0x02, 6, 65534},      {0x04, 4, 0xffffffff},
+      {0x10, 6, 0xffffffff}, {0x20, 4, 0xffffffff},
+  };
+  std::string acl(reinterpret_cast<const char*>(&header), sizeof header);
+  acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
+  if (::setxattr(path("out").c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+    GTEST_SKIP() << "no access ACLs here: " << std::strerror(errno);
+  }
+  // A plain file beside it, under a directory whose default ACL would give
+  // a new file an ACL of its own.
+  write_file(path("plain"), kOld);
+  ::chmod(path("plain").c_str(), 0640);
+  const std::string plain_default = acl;  // any valid ACL serves as the default
+  ::setxattr(dir_.c_str(), "system.posix_acl_default", plain_default.data(), plain_default.size(),
+             0);
+  struct stat before {};
+  ASSERT_EQ(::stat(path("out").c_str(), &before), 0);
+
+  auto result = run_child(
+      [&] {
+        use_named_files_if_asked();
+        textio::open_unknown(14, path("out"));
+        textio::open_unknown(15, path("plain"));
+        write_records(14, 3);
+        write_records(15, 3);
+      },
+      "");
+  ASSERT_EQ(result.status, 0) << result.err;
+  ASSERT_EQ(read_file(path("out")).size(), 3u * 71u);  // a new file indeed
+  char got[256];
+  const ssize_t size = ::getxattr(path("out").c_str(), "system.posix_acl_access", got, sizeof got);
+  EXPECT_EQ(std::string(got, static_cast<std::size_t>(std::max<ssize_t>(size, 0))), acl);
+  struct stat after {};
+  ASSERT_EQ(::stat(path("out").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_LT(::getxattr(path("plain").c_str(), "system.posix_acl_access", got, sizeof got), 0);
+  ASSERT_EQ(::stat(path("plain").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
+TEST_P(Replace, DirectoryThatTakesNoNewFileHasTheFileWrittenInPlace) {
+  struct Case {
+    const char* name;
+    bool read_first;  // a record read before the first write stays in front
+    int records;
+    std::string want;
+  };
+  std::string many;  // what write_records writes
+  for (int n = 0; n < 30000; ++n) {
+    const std::string number = std::to_string(n);
+    many += std::string(10 - number.size(), ' ') + number + std::string(60, 'r') + "\n";
+  }
+  const Case cases[] = {
+      {"shorter", false, 3, many.substr(0, 3 * 71)},
+      {"longer than the old file", false, 30000, many},
+      {"after a record read", true, 1, "first\n" + many.substr(0, 71)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(path("out"), "first\nsecond\n" + std::string(1 << 20, 'o'));
+    auto result = run_child(
+        [&] {
+          use_named_files_if_asked();
+          textio::os::hooks.open = directory_refuses_new_files;
+          textio::open_old(14, path("out"));
+          if (c.read_first) textio::skip_record(14);
+          write_records(14, c.records);
+        },
+        "");
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string written = read_file(path("out"));
+    EXPECT_TRUE(written == c.want) << written.size() << " bytes against " << c.want.size();
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"out"});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(NewFile, Replace, ::testing::Bool(), [](const auto& test_info) {
