@@ -3,6 +3,10 @@
 // stop and the I/O error report with its exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -204,6 +208,65 @@ TEST_F(Units, SkippingPastTheEndIsReported) {
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.err,
             report("Runtime Error:", "Attempt to read past end of file", "READ(UNIT=13"));
+}
+
+TEST_F(Units, DirectoryOpenedAsAFileToReadOnlyIsRefusedAtTheOpen) {
+  ASSERT_EQ(::mkdir(path("raw.dat").c_str(), 0755), 0);
+  auto result = run_child([&] { textio::open_existing_for_reading(12, path("raw.dat")); }, "");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.err, report("System Error:", "Is a directory", "OPEN(UNIT=12"));
+}
+
+ssize_t console_output_fails(int fd, const void* data, std::size_t count) {
+  if (fd == 1) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::write(fd, data, count);
+}
+
+TEST_F(Units, ConsoleOutputThatCannotBeWrittenIsReportedAsTheWrite) {
+  // Lines held back while the console is no terminal are handed over before
+  // the next read, or when the program asks; either way the write failed.
+  for (bool asked : {false, true}) {
+    SCOPED_TRACE(asked);
+    auto result = run_child(
+        [&] {
+          textio::os::hooks.write = console_output_fails;
+          textio::write(kConsole, "(1x,'Processing file : ',a)", {std::string_view("a.dat")});
+          if (asked) textio::flush_console();
+          textio::pause(" Hit RETURN");
+        },
+        "\n");
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.err, report("System Error:", "No space left on device", "WRITE(UNIT=*"));
+  }
+}
+
+TEST_F(Units, FifoWhoseReaderGoesAwayEndsTheRun) {
+  // The program must not hold a read end of its own: once the reader is gone
+  // a write fails (the broken pipe) instead of waiting forever.
+  ASSERT_EQ(::mkfifo(path("series").c_str(), 0644), 0);
+  const pid_t reader = ::fork();
+  if (reader == 0) {
+    char some[100];
+    const int fd = ::open(path("series").c_str(), O_RDONLY);
+    ::_exit(::read(fd, some, sizeof some) > 0 ? 0 : 1);
+  }
+  auto result = run_child(
+      [&] {
+        ::alarm(20);  // a hang ends here, and fails the test
+        textio::open_unknown(14, path("series"));
+        for (int n = 0; n < 200000; ++n) {
+          textio::write(14, "(1x,i9,a)", {std::int64_t{n}, std::string_view(std::string(60, 'r'))});
+        }
+      },
+      "");
+  int status = 0;
+  ::waitpid(reader, &status, 0);
+  EXPECT_TRUE(result.status == 1000 + SIGPIPE ||
+              (result.status == 255 && result.err.find("Broken pipe") != std::string::npos))
+      << result.status << " " << result.err;
 }
 
 TEST_F(Units, StatementOnAUnitNeverOpened) {
