@@ -93,18 +93,22 @@ void run_search(State& s) {
 
   textio::write(kConsole, "(/1x,'Perform another search?')");
   textio::write(kConsole, "(1x,'[t]rue [f]alse ==> ',$)");
+  if (scpdsi) {
+    // The grid path closes its own units; the scPDSI search leaves them open.
+    // They are closed before the answer is waited for, so that a program
+    // ended at the question keeps the finished search in its files. The
+    // question is written first so that a unit that fails to close is
+    // reported after it; off a terminal the console shows it only when the
+    // answer is read, so after the files are in place.
+    textio::close(kInputUnit);
+    textio::close(kSeriesUnit);
+    textio::close(kCellListUnit);
+  }
   textio::read_free(kConsole, {&s.OK2});
   if (s.OK2) {
     textio::write(kConsole, "(/1x,'Change search parameters?')");
     textio::write(kConsole, "(1x,'[t]rue [f]alse ==> ',$)");
     textio::read_free(kConsole, {&s.OK3});
-  }
-
-  if (scpdsi) {
-    // The grid path closes its own units; the scPDSI search leaves them open.
-    textio::close(kInputUnit);
-    textio::close(kSeriesUnit);
-    textio::close(kCellListUnit);
   }
   if (s.OK2) return;
 
