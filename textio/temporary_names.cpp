@@ -5,6 +5,7 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -52,7 +53,9 @@ std::optional<Beside> beside(const std::string& target) {
   const std::size_t limit = os::name_limit(made.directory);
   if (limit <= kAddedRoom) return std::nullopt;
   const std::string_view name = std::string_view(target).substr(slash + 1);
-  made.prefix = "." + std::string(name.substr(0, limit - kAddedRoom)) + ".";
+  made.prefix += '.';
+  made.prefix += name.substr(0, limit - kAddedRoom);
+  made.prefix += '.';
   if (made.directory.size() + 1 + made.prefix.size() + kAddedRoom >= PATH_MAX) return std::nullopt;
   return made;
 }
@@ -87,8 +90,14 @@ std::string hidden_name(const std::string& target) {
   static std::atomic<unsigned> counter{0};
   const auto clock =
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-  return place->directory + "/" + place->prefix + std::to_string(os::process_id()) + "-" +
-         std::to_string(counter++) + "-" + std::to_string(clock % 1000000007ULL) + ".tmp";
+  char made[48];
+  std::snprintf(made, sizeof made, "%d-%u-%llu.tmp", os::process_id(), counter++,
+                clock % 1000000007ULL);
+  std::string name = place->directory;
+  name += '/';
+  name += place->prefix;
+  name += made;
+  return name;
 }
 
 void remove_leftovers(const std::string& target) {
@@ -99,7 +108,7 @@ void remove_leftovers(const std::string& target) {
     const int maker = maker_of(std::string_view(name).substr(place->prefix.size()));
     // Subtle: the process number alone could be another namespace's or a
     // new process's; the lock alone misses the moment before a named new
-    // file is held. A leftover is one that fails both.
+    // file is held. A leftover's maker is gone by both.
     if (maker == 0 || os::process_alive(maker)) continue;
     const std::string path = place->directory + "/" + name;
     const int fd = os::open_regular_no_follow(path);
