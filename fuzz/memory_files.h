@@ -36,6 +36,7 @@ class MemoryFiles {
       hooks.read = read;
       hooks.pread = pread;
       hooks.write = write;
+      hooks.pwrite = pwrite;
       hooks.close = close;
       hooks.fstat = fstat;
       return made;
@@ -141,6 +142,16 @@ class MemoryFiles {
     FUZZ_CHECK(!d->file->regular);                               // regular files are only read
     d->file->text.append(static_cast<const char*>(data), count);
     return static_cast<ssize_t>(count);
+  }
+
+  // Regular memory files are only read, and a sink, like a pipe, has no
+  // position to write at.
+  static ssize_t pwrite(int fd, const void* data, std::size_t count, off_t offset) {
+    Descriptor* d = find(fd);
+    if (d == nullptr) return textio::os::system_hooks().pwrite(fd, data, count, offset);
+    FUZZ_CHECK(d->file == nullptr || !d->file->regular);
+    errno = ESPIPE;
+    return -1;
   }
 
   static int close(int fd) {

@@ -179,13 +179,13 @@ std::size_t name_limit(const std::string& directory) {
   return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
 }
 
-std::vector<std::string> names_in(const std::string& directory) {
+std::vector<std::string> names_in(const std::string& directory, std::string_view prefix) {
   std::vector<std::string> names;
   DIR* listing = ::opendir(directory.c_str());
   if (listing == nullptr) return names;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name.starts_with(prefix)) names.emplace_back(name);
   }
   ::closedir(listing);
   return names;
@@ -206,6 +206,13 @@ bool names_file(const std::string& path, int fd) {
   struct stat opened {};
   return ::lstat(path.c_str(), &named) == 0 && status(fd, opened) == 0 &&
          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+bool is_mount_root(int fd) {
+  struct statx info {};
+  return ::statx(fd, "", AT_EMPTY_PATH, 0, &info) == 0 &&
+         (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+         (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
 }
 
 void hold(int fd) {

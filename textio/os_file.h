@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "textio/internal_only.h"
@@ -77,13 +78,16 @@ int remove(const std::string& path);
 int resolve(const std::string& name, std::string& resolved);
 // The longest name a file may have in `directory`.
 std::size_t name_limit(const std::string& directory);
-// The names in a directory, "." and ".." left out; empty when it cannot be read.
-std::vector<std::string> names_in(const std::string& directory);
+// The names in a directory that begin with `prefix`; none when it cannot be read.
+std::vector<std::string> names_in(const std::string& directory, std::string_view prefix);
 // Opens an existing regular file without following a symbolic link or waiting
 // on a FIFO; -errno otherwise.
 int open_regular_no_follow(const std::string& path);
 // True while `path` names the file open on `fd`.
 bool names_file(const std::string& path, int fd);
+// True when the file is the root of a mount of its own (a file bound into a
+// container, say): no name can be renamed over it.
+bool is_mount_root(int fd);
 
 // --- Locks held by a live process on its own files ---
 

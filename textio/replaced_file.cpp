@@ -52,9 +52,11 @@ int ReplacedFile::open(int fd, const std::string& name) {
 
 int ReplacedFile::make_new_file(mode_t mode) {
   if (!rename_allowed()) return -EPERM;
-  if (hidden_name(target_).empty()) return -ENAMETOOLONG;
+  if (!hidden_name_fits(target_)) return -ENAMETOOLONG;
   int made = os::open_unnamed(directory_of(target_), mode);
-  if (made == -EOPNOTSUPP || made == -EISDIR || made == -EINVAL) {
+  // Where the file system has no unnamed files, or something forbids them, a
+  // named one may still be made.
+  if (made < 0) {
     made = name_new_file([&](const std::string& temporary) {
       return os::open_file(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
     });
@@ -65,6 +67,7 @@ int ReplacedFile::make_new_file(mode_t mode) {
 }
 
 bool ReplacedFile::rename_allowed() const {
+  if (os::is_mount_root(old_fd_)) return false;
   // In a sticky directory (/tmp, say) only the file's owner, the directory's
   // owner and a privileged user may rename over a file.
   struct stat directory {};

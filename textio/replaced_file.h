@@ -7,14 +7,17 @@
 // /dev/null, a FIFO) is written directly: a device is never renamed over.
 //
 // Where no new file can be put in place by a rename (a directory that takes
-// no new file, a sticky directory and a file of another owner, a name too long
-// to hide a new file beside it), the old file itself is written, as it was
-// allowed to be: the first write cuts it after the new records. That is known
-// at the open, so the close never finds what the open could have seen.
+// no new file, a sticky directory and a file of another owner, a file mounted
+// on its own, a directory too deep to hide a new file in), the old file itself
+// is written, as it was allowed to be: the first write cuts it after the new
+// records. That is known at the open, so the close never finds what the open
+// could have seen.
 //
-// The new file has no name until it is put in place where the system allows
-// it, so a killed program leaves nothing behind; elsewhere it is a hidden name
-// beside the old file that the signal handlers remove (temporary_names.h).
+// Where the system allows it the new file has no name until the close, when
+// it is given a hidden name beside the old file just long enough to be put in
+// place; elsewhere it has that name from the open. The signal handlers remove
+// a hidden name, and a later run one that a run killed outright left behind
+// (temporary_names.h).
 #pragma once
 
 #include <sys/stat.h>

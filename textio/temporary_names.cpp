@@ -1,12 +1,15 @@
 #include "textio/temporary_names.h"
 
 #include <limits.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string_view>
 
@@ -41,6 +44,9 @@ void install_handlers() {
 // and ".tmp".
 constexpr std::size_t kAddedRoom = 1 + 1 + 10 + 1 + 10 + 1 + 10 + 4;
 
+// Seconds after which a hidden file that nobody wrote to may be a leftover.
+constexpr std::time_t kSettled = 60;
+
 struct Beside {
   std::string directory;
   std::string prefix;  // "." and the target's name, cut to fit, then "."
@@ -53,8 +59,15 @@ std::optional<Beside> beside(const std::string& target) {
   const std::size_t limit = os::name_limit(made.directory);
   if (limit <= kAddedRoom) return std::nullopt;
   const std::string_view name = std::string_view(target).substr(slash + 1);
+  std::size_t kept = std::min(name.size(), limit - kAddedRoom);
+  // Subtle: a name cut inside a character is refused where names are kept
+  // as UTF-8.
+  while (kept > 0 && kept < name.size() &&
+         (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) {
+    --kept;
+  }
   made.prefix += '.';
-  made.prefix += name.substr(0, limit - kAddedRoom);
+  made.prefix += name.substr(0, kept);
   made.prefix += '.';
   if (made.directory.size() + 1 + made.prefix.size() + kAddedRoom >= PATH_MAX) return std::nullopt;
   return made;
@@ -84,6 +97,8 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+bool hidden_name_fits(const std::string& target) { return beside(target).has_value(); }
+
 std::string hidden_name(const std::string& target) {
   const std::optional<Beside> place = beside(target);
   if (!place) return {};
@@ -103,17 +118,21 @@ std::string hidden_name(const std::string& target) {
 void remove_leftovers(const std::string& target) {
   const std::optional<Beside> place = beside(target);
   if (!place) return;
-  for (const std::string& name : os::names_in(place->directory)) {
-    if (!name.starts_with(place->prefix)) continue;
+  for (const std::string& name : os::names_in(place->directory, place->prefix)) {
     const int maker = maker_of(std::string_view(name).substr(place->prefix.size()));
     // Subtle: the process number alone could be another namespace's or a
-    // new process's; the lock alone misses the moment before a named new
-    // file is held. A leftover's maker is gone by both.
+    // new process's; the lock alone misses the moment between making a
+    // named new file and holding it. A leftover's maker is gone by both,
+    // and a file written moments ago is left to a later run.
     if (maker == 0 || os::process_alive(maker)) continue;
     const std::string path = place->directory + "/" + name;
     const int fd = os::open_regular_no_follow(path);
     if (fd < 0) continue;
-    if (os::take_if_unheld(fd) && os::names_file(path, fd)) os::remove(path);
+    struct stat found {};
+    if (os::status(fd, found) == 0 && std::time(nullptr) - found.st_mtime > kSettled &&
+        os::take_if_unheld(fd) && os::names_file(path, fd)) {
+      os::remove(path);
+    }
     os::close_file(fd);
   }
 }

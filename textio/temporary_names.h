@@ -20,11 +20,14 @@ namespace textio::detail {
 // the target's own name, cut to fit the directory's limit on names, then the
 // process and a counter. Empty when no such name fits.
 std::string hidden_name(const std::string& target);
+// True when `hidden_name` can give one.
+bool hidden_name_fits(const std::string& target);
 
 // The directory part of an absolute name.
 std::string directory_of(const std::string& path);
 
-// Removes the hidden names beside `target` that ended runs left behind.
+// Removes the hidden names beside `target` that ended runs left behind, once
+// they have been left alone for a minute.
 void remove_leftovers(const std::string& target);
 
 // Registers `path`; returns the slot to give back to `forget_temporary`, or -1

@@ -6,8 +6,7 @@ A case is a directory:
   stdin            the scripted answers (absent: no input at all)
   given/           files copied into the scratch directory before the run
   setup.sh         optional; run with bash in the scratch directory before the run, with
-                   TOOLS (the built generators) and REPO in its environment; exit status 77
-                   skips the case
+                   TOOLS (the built generators) and REPO in its environment
   unprivileged     optional; run as a user without privileges (nobody, when the tests
                    run as root), so that file permissions hold: the scratch directory and
                    what setup.sh made become that user's, modes as setup.sh left them,
@@ -33,7 +32,6 @@ import sys
 import tempfile
 
 TIMEOUT = 120
-SKIPPED = 77  # from setup.sh: the case cannot be shown on this machine
 
 
 def read(path, default=None):
@@ -93,11 +91,7 @@ def main():
         env = dict(os.environ, TOOLS=tools, REPO=os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
         setup = os.path.join(case, "setup.sh")
         if os.path.exists(setup):
-            done = subprocess.run(["bash", setup], cwd=scratch, env=env, timeout=TIMEOUT)
-            if done.returncode == SKIPPED:
-                print(f"{case}: skipped (setup.sh: this machine cannot show the case)")
-                sys.exit(SKIPPED)
-            done.check_returncode()
+            subprocess.run(["bash", setup], cwd=scratch, env=env, check=True, timeout=TIMEOUT)
         stdin = read(os.path.join(case, "stdin"), b"")
         wrapper = os.environ.get("E2E_WRAPPER", "").split()
         unprivileged = read(os.path.join(case, "unprivileged"))

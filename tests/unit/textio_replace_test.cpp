@@ -7,8 +7,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -54,6 +56,16 @@ int directory_refuses_new_files(const char* path, int flags, mode_t mode) {
 int killed_at_rename(const char*, const char*, unsigned) {
   ::raise(SIGKILL);
   return -1;
+}
+
+void written_an_hour_ago(const std::string& path) {
+  const timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+ino_t inode_of(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 // A process number that no running process has.
@@ -187,6 +199,7 @@ TEST_P(Replace, LongestNamesAreReplacedToo) {
   // The hidden new file's name must fit the limit as well as the target's.
   const std::string longest = path(std::string(255, 'n'));
   write_file(longest, kOld);
+  const ino_t old_file = inode_of(longest);
   auto result = run_child(
       [&] {
         use_named_files_if_asked();
@@ -197,6 +210,7 @@ TEST_P(Replace, LongestNamesAreReplacedToo) {
       "");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(read_file(longest).size(), 3u * 71u);
+  EXPECT_NE(inode_of(longest), old_file);  // a new file put in place, not the old one written
   EXPECT_EQ(names_in(dir_), (std::vector<std::string>{std::string(255, 'n'), "out"}));
 }
 
@@ -215,19 +229,26 @@ TEST_P(Replace, LeftoversOfKilledRunsAreRemovedByTheNextRunButNoLiveRunsFile) {
   std::vector<std::string> left = names_in(dir_);
   ASSERT_EQ(left.size(), 2u);  // the output and the killed run's new file
   const std::string leftover = left[0] == "out" ? left[1] : left[0];
+  written_an_hour_ago(path(leftover));
 
-  // Names that only look alike, and a live run's file (this process's).
-  const std::vector<std::string> kept = {
+  // Names that only look alike, a live run's file (this process's), a dead
+  // run's file that a live process still holds, and one written just now.
+  const std::string held = ".out." + std::to_string(ended_process()) + "-7-7.tmp";
+  const std::string fresh = ".out." + std::to_string(ended_process()) + "-8-8.tmp";
+  std::vector<std::string> kept = {
       ".out.tmp",
       ".out.x-1-2.tmp",
       ".outer." + std::to_string(ended_process()) + "-0-1.tmp",
       "out." + std::to_string(ended_process()) + "-0-1.tmp",
       ".out." + std::to_string(::getpid()) + "-0-1.tmp",
+      held,
   };
-  for (const std::string& name : kept) write_file(path(name), "not a leftover\n");
-  // A dead run's file that a live process still holds is no leftover either.
-  const std::string held = ".out." + std::to_string(ended_process()) + "-7-7.tmp";
-  write_file(path(held), "held\n");
+  for (const std::string& name : kept) {
+    write_file(path(name), "not a leftover\n");
+    written_an_hour_ago(path(name));
+  }
+  write_file(path(fresh), "written just now\n");
+  kept.push_back(fresh);
   const int holder = ::open(path(held).c_str(), O_RDONLY);
   ASSERT_EQ(::flock(holder, LOCK_SH), 0);
 
@@ -241,11 +262,9 @@ TEST_P(Replace, LeftoversOfKilledRunsAreRemovedByTheNextRunButNoLiveRunsFile) {
   ::close(holder);
   EXPECT_EQ(next.status, 0) << next.err;
   EXPECT_EQ(read_file(path("out")).size(), 2u * 71u);
-  std::vector<std::string> want = kept;
-  want.push_back(held);
-  want.push_back("out");
-  std::sort(want.begin(), want.end());
-  EXPECT_EQ(names_in(dir_), want) << leftover << " should be gone";
+  kept.push_back("out");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(names_in(dir_), kept) << leftover << " should be gone";
 }
 
 TEST_P(Replace, NewFileKeepsTheAccessAclAndTheModeExactly) {
@@ -269,11 +288,11 @@ TEST_P(Replace, NewFileKeepsTheAccessAclAndTheModeExactly) {
   // a new file an ACL of its own.
   write_file(path("plain"), kOld);
   ::chmod(path("plain").c_str(), 0640);
-  const std::string plain_default = acl;  // any valid ACL serves as the default
-  ::setxattr(dir_.c_str(), "system.posix_acl_default", plain_default.data(), plain_default.size(),
-             0);
+  // Any valid ACL serves as the default.
+  ASSERT_EQ(::setxattr(dir_.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0), 0);
   struct stat before {};
   ASSERT_EQ(::stat(path("out").c_str(), &before), 0);
+  const ino_t old_plain = inode_of(path("plain"));
 
   auto result = run_child(
       [&] {
@@ -285,7 +304,9 @@ TEST_P(Replace, NewFileKeepsTheAccessAclAndTheModeExactly) {
       },
       "");
   ASSERT_EQ(result.status, 0) << result.err;
-  ASSERT_EQ(read_file(path("out")).size(), 3u * 71u);  // a new file indeed
+  ASSERT_EQ(read_file(path("out")).size(), 3u * 71u);
+  ASSERT_NE(inode_of(path("out")), before.st_ino);  // a new file indeed
+  ASSERT_NE(inode_of(path("plain")), old_plain);
   char got[256];
   const ssize_t size = ::getxattr(path("out").c_str(), "system.posix_acl_access", got, sizeof got);
   EXPECT_EQ(std::string(got, static_cast<std::size_t>(std::max<ssize_t>(size, 0))), acl);
@@ -331,6 +352,29 @@ TEST_P(Replace, DirectoryThatTakesNoNewFileHasTheFileWrittenInPlace) {
     EXPECT_TRUE(written == c.want) << written.size() << " bytes against " << c.want.size();
     EXPECT_EQ(names_in(dir_), std::vector<std::string>{"out"});
   }
+}
+
+TEST_P(Replace, FileMountedOnItsOwnIsWrittenInPlace) {
+  // A file bound in (as into a container) cannot be renamed over.
+  constexpr int kNoMountsHere = 77;
+  write_file(path("bound"), kOld);
+  auto result = run_child(
+      [&] {
+        use_named_files_if_asked();
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(path("bound").c_str(), path("out").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+          std::_Exit(kNoMountsHere);
+        }
+        textio::open_unknown(14, path("out"));
+        write_records(14, 3);
+        textio::close(14);
+      },
+      "");
+  if (result.status == kNoMountsHere) GTEST_SKIP() << "no mount namespace for this test";
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read_file(path("bound")).size(), 3u * 71u);
+  EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"bound", "out"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(NewFile, Replace, ::testing::Bool(), [](const auto& test_info) {

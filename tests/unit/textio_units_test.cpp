@@ -249,6 +249,7 @@ TEST_F(Units, FifoWhoseReaderGoesAwayEndsTheRun) {
   ASSERT_EQ(::mkfifo(path("series").c_str(), 0644), 0);
   const pid_t reader = ::fork();
   if (reader == 0) {
+    ::alarm(20);  // nobody to read from ends the reader too
     char some[100];
     const int fd = ::open(path("series").c_str(), O_RDONLY);
     ::_exit(::read(fd, some, sizeof some) > 0 ? 0 : 1);

@@ -48,10 +48,7 @@ def main():
             # Rows go in either way, so that a program waiting on the FIFO can end.
             with open(os.path.join(scratch, "raw.dat"), "w") as fifo:
                 fifo.write(ROW)
-            run.stdin.write(b"\n")
-            run.stdin.close()
-            rest = run.stdout.read()
-            run.wait(timeout=WAIT)
+            rest, errors = run.communicate(b"\n", timeout=WAIT)
         finally:
             if run.poll() is None:
                 run.kill()
@@ -62,7 +59,7 @@ def main():
     if shown is None:
         failures.append("the Processing file line did not show before the file was read")
     if run.returncode != 0:
-        failures.append(f"exit status {run.returncode}: {run.stderr.read()!r}")
+        failures.append(f"exit status {run.returncode}: {errors!r}")
     if b"Number of lines reformatted =          1" not in (shown or b"") + rest:
         failures.append("the row count line is missing")
     if condensed != "".join(f"{v:5d}" for v in range(720)).encode() + b"\n":
