@@ -14,8 +14,9 @@ import signal
 import subprocess
 import sys
 import tempfile
-import threading
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from script_support import LiveRun, check, failures, read  # noqa: E402
 
 BIN = os.path.abspath(sys.argv[1])
 TERRAVEX = os.path.join(BIN, "Terravex")
@@ -25,44 +26,12 @@ KILLS = [signal.SIGTERM, signal.SIGHUP, signal.SIGINT]
 QUESTION = b" Perform another search?\n [t]rue [f]alse ==> "
 WAIT = 10  # seconds: only a hang comes near it
 
-failures = []
 
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAILED:", what)
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-class Run:
-    """Terravex started in a directory, its output gathered as it comes."""
+class Run(LiveRun):
+    """Terravex started in a directory."""
 
     def __init__(self, cwd):
-        self.proc = subprocess.Popen([TERRAVEX], cwd=cwd, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.out = b""
-        self.reader = threading.Thread(target=self._read, daemon=True)
-        self.reader.start()
-
-    def _read(self):
-        for chunk in iter(lambda: self.proc.stdout.read1(65536), b""):
-            self.out += chunk
-
-    def answer(self, text):
-        self.proc.stdin.write(text.encode())
-        self.proc.stdin.flush()
-
-    def wait_for_text(self, text):
-        deadline = time.time() + WAIT
-        while text not in self.out:
-            if self.proc.poll() is not None or time.time() > deadline:
-                raise RuntimeError(f"no {text!r} in {self.out[-300:]!r}")
-            time.sleep(0.002)
+        super().__init__(TERRAVEX, cwd, WAIT, stderr=subprocess.DEVNULL)
 
     def end(self):
         """Waits for the end and returns the exit status; a run still going is killed."""

@@ -25,25 +25,15 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from script_support import LiveRun, check, failures, read  # noqa: E402
+
 BIN = sys.argv[1]
 SIFTROW3 = os.path.join(BIN, "Siftrow3")
 TERRAVEX = os.path.join(BIN, "Terravex")
 GENCRU = os.path.join(BIN, "gencru")
 KILLS = [signal.SIGKILL, signal.SIGTERM, signal.SIGINT, signal.SIGHUP]
 WAIT = 60  # seconds: only a hang comes near it
-
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAILED:", what)
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def write(path, data):
@@ -64,26 +54,14 @@ def wait_for(condition, what):
         time.sleep(0.002)
 
 
-class Run:
-    """A program started in a directory, its answers given a piece at a time."""
+class Run(LiveRun):
+    """A program started in a directory."""
 
     def __init__(self, program, cwd):
-        self.proc = subprocess.Popen([program], cwd=cwd, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.out = b""
-        self.reader = threading.Thread(target=self._read, daemon=True)
-        self.reader.start()
-
-    def _read(self):
-        for chunk in iter(lambda: self.proc.stdout.read1(65536), b""):
-            self.out += chunk
-
-    def answer(self, text):
-        self.proc.stdin.write(text.encode())
-        self.proc.stdin.flush()
+        super().__init__(program, cwd, WAIT)
 
     def wait_for_text(self, text):
-        wait_for(lambda: text.encode() in self.out, repr(text))
+        super().wait_for_text(text.encode())
 
     def new_file_size(self, directory):
         """The size of a file the program writes in `directory` that has no name of its own
