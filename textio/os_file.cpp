@@ -68,33 +68,38 @@ std::int64_t read_at(int fd, char* buffer, std::int64_t size, std::int64_t offse
   return got;
 }
 
-int write_all(int fd, const char* data, std::size_t count) {
-  while (count > 0) {
-    ssize_t put = hooks.write(fd, data, count);
-    if (put < 0) {
+namespace {
+
+// Hands over all of `data` through `put` (one write call, given the bytes
+// written so far), retrying on EINTR and short writes; 0, or -errno.
+template <typename Put>
+int put_all(const char* data, std::size_t count, Put put) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t put_now = put(data + done, count - done, done);
+    if (put_now < 0) {
       if (errno == EINTR) continue;
       return -errno;
     }
-    if (put == 0) return -EIO;  // subtle: a write that makes no progress would loop forever
-    data += put;
-    count -= static_cast<std::size_t>(put);
+    if (put_now == 0) return -EIO;  // subtle: a write that makes no progress would loop forever
+    done += static_cast<std::size_t>(put_now);
   }
   return 0;
 }
 
+}  // namespace
+
+int write_all(int fd, const char* data, std::size_t count) {
+  return put_all(data, count, [fd](const char* from, std::size_t size, std::size_t) {
+    return hooks.write(fd, from, size);
+  });
+}
+
 int write_all_at(int fd, const char* data, std::size_t count, std::int64_t offset) {
-  while (count > 0) {
-    ssize_t put = hooks.pwrite(fd, data, count, static_cast<off_t>(offset));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return -errno;
-    }
-    if (put == 0) return -EIO;
-    data += put;
-    offset += put;
-    count -= static_cast<std::size_t>(put);
-  }
-  return 0;
+  return put_all(data, count, [fd, offset](const char* from, std::size_t size, std::size_t done) {
+    return hooks.pwrite(fd, from, size,
+                        static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+  });
 }
 
 int cut(int fd, std::int64_t size) {

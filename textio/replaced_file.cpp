@@ -26,7 +26,8 @@ int ReplacedFile::open(int fd, const std::string& name) {
   if (int error = os::status(fd, old_); error < 0) return error;
   if (!S_ISREG(old_.st_mode)) return 0;
   if (int error = os::resolve(name, target_); error < 0) return error;
-  remove_leftovers(target_);
+  hidden_ = HiddenNames(target_);
+  hidden_.remove_leftovers();
   const int made = make_new_file(old_.st_mode & 0777);
   if (made == -EACCES || made == -EPERM || made == -ENAMETOOLONG) {
     // The file itself was opened for writing: it may be written in place.
@@ -52,8 +53,8 @@ int ReplacedFile::open(int fd, const std::string& name) {
 
 int ReplacedFile::make_new_file(mode_t mode) {
   if (!rename_allowed()) return -EPERM;
-  if (!hidden_name_fits(target_)) return -ENAMETOOLONG;
-  int made = os::open_unnamed(directory_of(target_), mode);
+  if (!hidden_.fit()) return -ENAMETOOLONG;
+  int made = os::open_unnamed(hidden_.directory(), mode);
   // Where the file system has no unnamed files, or something forbids them, a
   // named one may still be made.
   if (made < 0) {
@@ -71,7 +72,7 @@ bool ReplacedFile::rename_allowed() const {
   // In a sticky directory (/tmp, say) only the file's owner, the directory's
   // owner and a privileged user may rename over a file.
   struct stat directory {};
-  if (os::status_of(directory_of(target_), directory) < 0) return true;
+  if (os::status_of(hidden_.directory(), directory) < 0) return true;
   if ((directory.st_mode & S_ISVTX) == 0) return true;
   const unsigned user = os::effective_user();
   return user == 0 || user == old_.st_uid || user == directory.st_uid;
@@ -80,7 +81,7 @@ bool ReplacedFile::rename_allowed() const {
 template <typename Make>
 int ReplacedFile::name_new_file(Make make) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = hidden_name(target_);
+    const std::string name = hidden_.fresh();
     if (name.empty()) return -ENAMETOOLONG;
     // Registered before it exists, so no moment passes with it unguarded.
     slot_ = remember_temporary(name);

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "textio/internal_only.h"
+#include "textio/temporary_names.h"
 
 namespace textio::detail {
 
@@ -51,7 +52,6 @@ class ReplacedFile {
   // True once anything was written to the file (not to a device): the file
   // then ends with what was written.
   bool replaced_on_write() const { return way_ != Way::direct && written_; }
-  bool failed() const { return failed_; }
 
   // Puts the new file in place when something was written and nothing
   // failed, else drops it. 0, or -errno (the old file then stays).
@@ -83,6 +83,7 @@ class ReplacedFile {
   int fd_ = -1;            // where records go
   struct stat old_ {};     // the old file's owner and permission bits
   std::string target_;     // the resolved name being replaced
+  HiddenNames hidden_;     // the names a new file may have beside it
   std::string temporary_;  // the new file's name while it has one
   int slot_ = -1;          // its registration for removal on a signal
   std::int64_t end_ = 0;   // in place: where the next records go

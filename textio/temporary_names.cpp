@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <optional>
 #include <string_view>
 
 #include "textio/os_file.h"
@@ -47,32 +46,6 @@ constexpr std::size_t kAddedRoom = 1 + 1 + 10 + 1 + 10 + 1 + 10 + 4;
 // Seconds after which a hidden file that nobody wrote to may be a leftover.
 constexpr std::time_t kSettled = 60;
 
-struct Beside {
-  std::string directory;
-  std::string prefix;  // "." and the target's name, cut to fit, then "."
-};
-
-// Empty when no hidden name would fit the directory's limits.
-std::optional<Beside> beside(const std::string& target) {
-  const std::size_t slash = target.rfind('/');
-  Beside made{directory_of(target), {}};
-  const std::size_t limit = os::name_limit(made.directory);
-  if (limit <= kAddedRoom) return std::nullopt;
-  const std::string_view name = std::string_view(target).substr(slash + 1);
-  std::size_t kept = std::min(name.size(), limit - kAddedRoom);
-  // Subtle: a name cut inside a character is refused where names are kept
-  // as UTF-8.
-  while (kept > 0 && kept < name.size() &&
-         (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) {
-    --kept;
-  }
-  made.prefix += '.';
-  made.prefix += name.substr(0, kept);
-  made.prefix += '.';
-  if (made.directory.size() + 1 + made.prefix.size() + kAddedRoom >= PATH_MAX) return std::nullopt;
-  return made;
-}
-
 // The process that made a hidden name, from what follows the prefix
 // ("<process>-<counter>-<clock>.tmp"); 0 when it is no such name.
 int maker_of(std::string_view rest) {
@@ -92,40 +65,50 @@ int maker_of(std::string_view rest) {
 
 }  // namespace
 
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == 0 ? "/" : path.substr(0, slash);
+HiddenNames::HiddenNames(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  directory_ = slash == 0 ? "/" : target.substr(0, slash);
+  const std::size_t limit = os::name_limit(directory_);
+  if (limit <= kAddedRoom) return;
+  const std::string_view name = std::string_view(target).substr(slash + 1);
+  std::size_t kept = std::min(name.size(), limit - kAddedRoom);
+  // Subtle: a name cut inside a character is refused where names are kept
+  // as UTF-8.
+  while (kept > 0 && kept < name.size() &&
+         (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) {
+    --kept;
+  }
+  if (directory_.size() + 1 + (kept + 2) + kAddedRoom >= PATH_MAX) return;
+  prefix_ += '.';
+  prefix_ += name.substr(0, kept);
+  prefix_ += '.';
 }
 
-bool hidden_name_fits(const std::string& target) { return beside(target).has_value(); }
-
-std::string hidden_name(const std::string& target) {
-  const std::optional<Beside> place = beside(target);
-  if (!place) return {};
+std::string HiddenNames::fresh() const {
+  if (!fit()) return {};
   static std::atomic<unsigned> counter{0};
   const auto clock =
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   char made[48];
   std::snprintf(made, sizeof made, "%d-%u-%llu.tmp", os::process_id(), counter++,
                 clock % 1000000007ULL);
-  std::string name = place->directory;
+  std::string name = directory_;
   name += '/';
-  name += place->prefix;
+  name += prefix_;
   name += made;
   return name;
 }
 
-void remove_leftovers(const std::string& target) {
-  const std::optional<Beside> place = beside(target);
-  if (!place) return;
-  for (const std::string& name : os::names_in(place->directory, place->prefix)) {
-    const int maker = maker_of(std::string_view(name).substr(place->prefix.size()));
+void HiddenNames::remove_leftovers() const {
+  if (!fit()) return;
+  for (const std::string& name : os::names_in(directory_, prefix_)) {
+    const int maker = maker_of(std::string_view(name).substr(prefix_.size()));
     // Subtle: the process number alone could be another namespace's or a
     // new process's; the lock alone misses the moment between making a
     // named new file and holding it. A leftover's maker is gone by both,
     // and a file written moments ago is left to a later run.
     if (maker == 0 || os::process_alive(maker)) continue;
-    const std::string path = place->directory + "/" + name;
+    const std::string path = directory_ + "/" + name;
     const int fd = os::open_regular_no_follow(path);
     if (fd < 0) continue;
     struct stat found {};

@@ -16,19 +16,27 @@
 
 namespace textio::detail {
 
-// A hidden name beside `target` (an absolute name) that no other run picks:
+// The hidden names beside one target (an absolute name), worked out once:
 // the target's own name, cut to fit the directory's limit on names, then the
-// process and a counter. Empty when no such name fits.
-std::string hidden_name(const std::string& target);
-// True when `hidden_name` can give one.
-bool hidden_name_fits(const std::string& target);
+// process and a counter.
+class HiddenNames {
+ public:
+  HiddenNames() = default;
+  explicit HiddenNames(const std::string& target);
 
-// The directory part of an absolute name.
-std::string directory_of(const std::string& path);
+  // False when no hidden name fits the directory's limits.
+  bool fit() const { return !prefix_.empty(); }
+  const std::string& directory() const { return directory_; }
+  // A name that no other run picks; empty when none fits.
+  std::string fresh() const;
+  // Removes the names that ended runs left behind, once they have been left
+  // alone for a minute.
+  void remove_leftovers() const;
 
-// Removes the hidden names beside `target` that ended runs left behind, once
-// they have been left alone for a minute.
-void remove_leftovers(const std::string& target);
+ private:
+  std::string directory_;
+  std::string prefix_;  // "." and the target's name, cut to fit, then "."
+};
 
 // Registers `path`; returns the slot to give back to `forget_temporary`, or -1
 // when every slot is taken (the name then goes unguarded).
