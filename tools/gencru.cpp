@@ -6,6 +6,7 @@
 // shaped like temperatures in tenths of a degree, now and then a missing month.
 //
 //   gencru raw|condensed FIRST_YEAR LAST_YEAR OUTPUT_FILE
+//   gencru --help
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -62,14 +63,40 @@ void put(char* field, int width, int number) {
   for (int i = 0; i < n; ++i) field[width - 1 - i] = digits[i];
 }
 
+constexpr const char* kUsage = "usage: gencru raw|condensed FIRST_YEAR LAST_YEAR OUTPUT_FILE\n";
+
 int usage() {
-  std::fprintf(stderr, "usage: gencru raw|condensed FIRST_YEAR LAST_YEAR OUTPUT_FILE\n");
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+int help() {
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "\n"
+      "Writes a synthetic 0.5 degree grid of monthly values, the same on every machine.\n"
+      "\n"
+      "  raw          a raw data file: free-form integers, 10 to a line in\n"
+      "               8-character columns, 72 lines to a grid row\n"
+      "  condensed    a condensed file as Siftrow3 writes it: one line of 720\n"
+      "               five-character fields per grid row\n"
+      "  FIRST_YEAR   the first year written, 1901 or later\n"
+      "  LAST_YEAR    the last year written, not before FIRST_YEAR\n"
+      "  OUTPUT_FILE  the file to write (an existing one is written over)\n"
+      "  --help       print this text and exit\n"
+      "\n"
+      "Rows run from the southernmost, 360 to a month, 12 months to a year. Ocean\n"
+      "cells are -999; land cells hold temperatures in tenths of a degree, now and\n"
+      "then with a missing month (-999).\n",
+      stdout);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0) return help();
   if (argc != 5) return usage();
   const std::string kind = argv[1];
   const bool raw = kind == "raw";

@@ -6,6 +6,7 @@
 //
 //   genpdsi FILE [--lon360 | --lon180] [--last-year Y] [--lats S N] [--lons W E]
 //                [--land PERCENT] [--crlf]
+//   genpdsi --help
 //
 // Defaults: longitudes 0..360 as the world files give them, last year 2009,
 // every cell centre of the globe, all of them land. --lats and --lons keep the
@@ -34,12 +35,42 @@ struct Options {
   bool crlf = false;
 };
 
+constexpr const char* kUsage =
+    "usage: genpdsi FILE [--lon360|--lon180] [--last-year Y] [--lats S N] "
+    "[--lons W E] [--land PERCENT] [--crlf]\n";
+
 [[noreturn]] void usage(const char* why) {
   std::fprintf(stderr, "genpdsi: %s\n", why);
-  std::fprintf(stderr,
-               "usage: genpdsi FILE [--lon360|--lon180] [--last-year Y] [--lats S N] "
-               "[--lons W E] [--land PERCENT] [--crlf]\n");
+  std::fputs(kUsage, stderr);
   std::exit(2);
+}
+
+[[noreturn]] void help() {
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "\n"
+      "Writes an scPDSI data file: for each land cell a header line (grid X, grid Y,\n"
+      "longitude, latitude of the cell centre), then one line of twelve monthly\n"
+      "values per year from 1901. The values are the same on every machine.\n"
+      "\n"
+      "  FILE              the file to write (an existing one is written over)\n"
+      "  --lon360          longitudes 0 to 360, centres 0.25 to 359.75 (the default)\n"
+      "  --lon180          longitudes -180 to 180, centres -179.75 to 179.75\n"
+      "  --last-year Y     the last year written, 1901 or later (default 2009)\n"
+      "  --lats S N        only cells whose centre latitude is from S to N,\n"
+      "                    inclusive (default every latitude)\n"
+      "  --lons W E        only cells whose centre longitude is from W to E,\n"
+      "                    inclusive, in the longitudes chosen above; W above E\n"
+      "                    wraps across 0/360, or across 180 with --lon180\n"
+      "                    (default every longitude)\n"
+      "  --land PERCENT    keep about PERCENT per cent of those cells, the same ones\n"
+      "                    every time; the rest are left out (default 100)\n"
+      "  --crlf            end lines with CR LF instead of LF\n"
+      "  --help            print this text and exit\n"
+      "\n"
+      "It reports the number of cells written on the error output.\n",
+      stdout);
+  std::exit(0);
 }
 
 double number(const char* text) {
@@ -56,7 +87,9 @@ Options parse(int argc, char** argv) {
     const auto need = [&](int count) {
       if (i + count >= argc) usage("missing value");
     };
-    if (arg == "--lon360") {
+    if (arg == "--help") {
+      help();
+    } else if (arg == "--lon360") {
       o.lon360 = true;
     } else if (arg == "--lon180") {
       o.lon360 = false;
