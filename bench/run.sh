@@ -8,7 +8,13 @@
 #
 # DIR (or BENCH_DIR) holds the generated inputs; default /tmp/terravex-bench.
 # It needs about 7 GB of free disk. BENCH_RUNS sets the runs per command
-# (default 5); BENCH_KEEP=0 deletes the generated files at the end.
+# (default 5). BENCH_KEEP=0 removes what the benchmark writes and nothing
+# else, at the end and also when a run fails or is interrupted: each file by
+# its name (raw/cru_ts_3_10.1901.2009.tmp.dat and its .new, raw/bench.lst,
+# cru/cru_ts_3_10.1901.2009.tmp.dat.new and cru/world.scPDSI.dat with the .TSF
+# and .XY of each, cru/world.scPDSI.dat.copy, and in DIR box, cell, world, pdsi,
+# pdsi_world and siftrow3 .in and .out and empty.in), then cru/ and raw/ if
+# they are empty, and DIR if this run made it and it is empty.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,15 +27,53 @@ bin=$build/bin
 raw_name=cru_ts_3_10.1901.2009.tmp.dat
 condensed_name=$raw_name.new
 pdsi_name=world.scPDSI.dat
+answer_names="box cell world pdsi pdsi_world siftrow3 empty"   # DIR/NAME.in
+console_names="box cell world pdsi pdsi_world siftrow3"        # DIR/NAME.out
+
+cru=$dir/cru   # the condensed file and the scPDSI file; Terravex runs here
+raw=$dir/raw   # the raw file; Siftrow3 runs here and writes its own .new
+made_dir=0
+[ -e "$dir" ] || made_dir=1
+
+# For BENCH_KEEP=0: removes each file the benchmark writes by its name, never
+# by a pattern, so that nothing else kept in DIR goes; then the directories,
+# only when empty, and DIR only when this run made it.
+clean_up() {
+  local name
+  [ -d "$dir" ] || return 0
+  rm -f "$raw/$raw_name" "$raw/$condensed_name" "$raw/bench.lst"
+  for name in "$condensed_name" "$pdsi_name"; do
+    rm -f "$cru/$name" "$cru/$name.TSF" "$cru/$name.XY"
+  done
+  rm -f "$cru/$pdsi_name.copy"
+  for name in $answer_names; do rm -f "$dir/$name.in"; done
+  for name in $console_names; do rm -f "$dir/$name.out"; done
+  rmdir "$cru" "$raw" 2>/dev/null || true
+  if [ "$made_dir" = 1 ]; then
+    rmdir "$dir" 2>/dev/null || true
+  fi
+  if [ -e "$dir" ]; then
+    echo "Removed the benchmark's files from $dir"
+  else
+    echo "Removed $dir"
+  fi
+}
+if [ "$keep" = 0 ]; then
+  trap clean_up EXIT
+  # A signal ends the script, which runs the removal on the way out.
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  trap 'exit 129' HUP
+fi
 
 echo "Building in $build ..."
 cmake -S "$repo" -B "$build" >/dev/null
 cmake --build "$build" -j4 --target Terravex Siftrow3 gencru genpdsi >/dev/null
 
-mkdir -p "$dir/cru" "$dir/raw"
+mkdir -p "$cru" "$raw"
 dir=$(cd "$dir" && pwd)
-cru=$dir/cru   # the condensed file and the scPDSI file; Terravex runs here
-raw=$dir/raw   # the raw file; Siftrow3 runs here and writes its own .new
+cru=$dir/cru
+raw=$dir/raw
 
 echo "Benchmark files in $dir (about 7 GB of disk in all):"
 df -h "$dir" | tail -1
@@ -224,9 +268,6 @@ echo
 echo "$condensed_check"
 echo "$peer"
 
-if [ "$keep" = 0 ]; then
-  rm -rf "$dir"
-  echo "Removed $dir"
-else
+if [ "$keep" != 0 ]; then
   echo "Files kept in $dir (BENCH_KEEP=0 removes them)"
 fi
