@@ -92,9 +92,11 @@ class MemoryFiles {
     return &self.open_[slot];
   }
 
-  static int open(const char* path, int flags, mode_t mode) {
+  static int open(int directory, const char* path, int flags, mode_t mode) {
     const std::string_view name(path);
-    if (!name.starts_with("mem:")) return textio::os::system_hooks().open(path, flags, mode);
+    if (!name.starts_with("mem:")) {
+      return textio::os::system_hooks().open(directory, path, flags, mode);
+    }
     MemoryFiles& self = installed();
     auto found = self.files_.find(std::string(name));
     if (found == self.files_.end()) {

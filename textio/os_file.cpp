@@ -2,25 +2,27 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 namespace textio::os {
 
 namespace {
-int sys_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
-int sys_rename(const char* from, const char* to, unsigned flags) {
-  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+int sys_open(int directory, const char* path, int flags, mode_t mode) {
+  return ::openat(directory, path, flags, mode);
+}
+int sys_rename(int directory, const char* from, const char* to, unsigned flags) {
+  return ::renameat2(directory, from, directory, to, flags);
 }
 
 // Runs `call` until it is not interrupted; 0, or -errno.
@@ -40,8 +42,12 @@ Hooks system_hooks() {
 Hooks hooks = system_hooks();
 
 int open_file(const char* path, int flags, mode_t mode) {
+  return open_file_at(AT_FDCWD, path, flags, mode);
+}
+
+int open_file_at(int directory, const char* name, int flags, mode_t mode) {
   for (;;) {
-    int fd = hooks.open(path, flags | O_CLOEXEC, mode);
+    int fd = hooks.open(directory, name, flags | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
     if (errno != EINTR) return -errno;
   }
@@ -123,27 +129,55 @@ int status_of(const std::string& path, struct stat& info) {
   return ::stat(path.c_str(), &info) == 0 ? 0 : -errno;
 }
 
-int open_unnamed(const std::string& directory, mode_t mode) {
+int open_directory_of(const std::string& name, int& directory, std::string& base) {
+  std::string path = name;
+  int at = AT_FDCWD;
+  // As many links as the system itself follows in one name.
+  for (int links = 0; links <= 40; ++links) {
+    const std::size_t slash = path.rfind('/');
+    const std::string head = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+    const std::string tail = slash == std::string::npos ? path : path.substr(slash + 1);
+    const int next = open_file_at(at, head.c_str(), O_PATH | O_DIRECTORY);
+    if (at != AT_FDCWD) close_file(at);
+    if (next < 0) return next;
+    at = next;
+    char link[PATH_MAX];
+    const ssize_t size = ::readlinkat(at, tail.c_str(), link, sizeof link);
+    if (size < 0 && errno == EINVAL) {  // no link: the file itself
+      directory = at;
+      base = tail;
+      return 0;
+    }
+    const int error = size < 0 ? -errno : size == sizeof link ? -ENAMETOOLONG : 0;
+    if (error < 0) {
+      close_file(at);
+      return error;
+    }
+    // A relative link goes on from the directory that holds it.
+    path.assign(link, static_cast<std::size_t>(size));
+  }
+  close_file(at);
+  return -ELOOP;
+}
+
+int open_unnamed(int directory, mode_t mode) {
   // Linking an unnamed file in later goes through /proc; without it the file
   // could never be given its name.
   if (::access("/proc/self/fd", X_OK) != 0) return -EOPNOTSUPP;
-  return open_file(directory.c_str(), O_TMPFILE | O_WRONLY, mode);
+  return open_file_at(directory, ".", O_TMPFILE | O_WRONLY, mode);
 }
 
-int link_unnamed(int fd, const std::string& path) {
+int link_unnamed(int fd, int directory, const std::string& name) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   return retried(
-      [&] { return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW); });
+      [&] { return ::linkat(AT_FDCWD, self.c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW); });
 }
 
 void drop_cached(int fd) { ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); }
 
 void copy_owner_and_mode(int fd, int old_fd, const struct stat& old_file) {
-  // Only the owner (or a privileged user) may change these; a file that cannot
-  // take them keeps the ones it was made with.
-  if (::fchown(fd, old_file.st_uid, old_file.st_gid) != 0) {
-    [[maybe_unused]] int ignored = errno;
-  }
   // The access ACL grants named users and groups what the permission bits
   // cannot; without it a user the old file let write would lose that. A new
   // file may have inherited one from the directory's default ACL, which the
@@ -156,38 +190,45 @@ void copy_owner_and_mode(int fd, int old_fd, const struct stat& old_file) {
   } else {
     ::fremovexattr(fd, kAccessAcl);
   }
-  // Last, so the bits are exactly the old ones whatever the ACL changed.
-  ::fchmod(fd, old_file.st_mode & 07777);
+  // After the ACL, so the bits are exactly the old ones whatever it changed.
+  const mode_t bits = old_file.st_mode & 07777;
+  ::fchmod(fd, bits);
+  // Subtle: the owner last. Once the file is given away, only a process that
+  // may act as any owner can still set its bits and ACL. A file that cannot
+  // be given away keeps its maker as owner.
+  if (::fchown(fd, old_file.st_uid, old_file.st_gid) != 0) return;
+  // Giving a file away clears its set-user and set-group bits; put them back
+  // where that is still allowed.
+  if ((bits & (S_ISUID | S_ISGID)) != 0) ::fchmod(fd, bits);
 }
 
-int exchange(const std::string& a, const std::string& b) {
-  return retried([&] { return hooks.rename(a.c_str(), b.c_str(), RENAME_EXCHANGE); });
+int exchange(int directory, const std::string& a, const std::string& b) {
+  return retried([&] { return hooks.rename(directory, a.c_str(), b.c_str(), RENAME_EXCHANGE); });
 }
 
-int rename_over(const std::string& from, const std::string& to) {
-  return retried([&] { return hooks.rename(from.c_str(), to.c_str(), 0); });
+int rename_over(int directory, const std::string& from, const std::string& to) {
+  return retried([&] { return hooks.rename(directory, from.c_str(), to.c_str(), 0); });
 }
 
-int remove(const std::string& path) {
-  return retried([&] { return ::unlink(path.c_str()); });
+int remove(int directory, const std::string& name) {
+  return retried([&] { return ::unlinkat(directory, name.c_str(), 0); });
 }
 
-int resolve(const std::string& name, std::string& resolved) {
-  std::unique_ptr<char, decltype(&std::free)> path(::realpath(name.c_str(), nullptr), &std::free);
-  if (!path) return -errno;
-  resolved = path.get();
-  return 0;
-}
-
-std::size_t name_limit(const std::string& directory) {
-  const long limit = ::pathconf(directory.c_str(), _PC_NAME_MAX);
+std::size_t name_limit(int directory) {
+  const long limit = ::fpathconf(directory, _PC_NAME_MAX);
   return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
 }
 
-std::vector<std::string> names_in(const std::string& directory, std::string_view prefix) {
+std::vector<std::string> names_in(int directory, std::string_view prefix) {
   std::vector<std::string> names;
-  DIR* listing = ::opendir(directory.c_str());
-  if (listing == nullptr) return names;
+  // A descriptor of its own to read from: the directory's may be for names only.
+  const int readable = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (readable < 0) return names;
+  DIR* listing = ::fdopendir(readable);
+  if (listing == nullptr) {
+    ::close(readable);
+    return names;
+  }
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
     if (name.starts_with(prefix)) names.emplace_back(name);
@@ -196,8 +237,8 @@ std::vector<std::string> names_in(const std::string& directory, std::string_view
   return names;
 }
 
-int open_regular_no_follow(const std::string& path) {
-  const int fd = open_file(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+int open_regular_no_follow(int directory, const std::string& name) {
+  const int fd = open_file_at(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return fd;
   if (!is_regular(fd)) {
     close_file(fd);
@@ -206,11 +247,11 @@ int open_regular_no_follow(const std::string& path) {
   return fd;
 }
 
-bool names_file(const std::string& path, int fd) {
+bool names_file(int directory, const std::string& name, int fd) {
   struct stat named {};
   struct stat opened {};
-  return ::lstat(path.c_str(), &named) == 0 && status(fd, opened) == 0 &&
-         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+  return ::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         status(fd, opened) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 bool is_mount_root(int fd) {
@@ -218,6 +259,13 @@ bool is_mount_root(int fd) {
   return ::statx(fd, "", AT_EMPTY_PATH, 0, &info) == 0 &&
          (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
          (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
+bool is_append_only(int directory) {
+  struct statx info {};
+  return ::statx(directory, "", AT_EMPTY_PATH, 0, &info) == 0 &&
+         (info.stx_attributes_mask & STATX_ATTR_APPEND) != 0 &&
+         (info.stx_attributes & STATX_ATTR_APPEND) != 0;
 }
 
 void hold(int fd) {
@@ -234,6 +282,13 @@ int process_id() { return static_cast<int>(::getpid()); }
 bool process_alive(int pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH); }
 
 unsigned effective_user() { return static_cast<unsigned>(::geteuid()); }
+
+bool acts_as_any_owner() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, sets) != 0) return ::geteuid() == 0;
+  return (sets[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+}
 
 bool is_terminal(int fd) { return ::isatty(fd) == 1; }
 
@@ -254,7 +309,7 @@ void resend_unhandled(int signal_number) {
   ::raise(signal_number);
 }
 
-void remove_in_handler(const char* path) { ::unlink(path); }
+void remove_in_handler(int directory, const char* name) { ::unlinkat(directory, name, 0); }
 
 const char* message(int error) { return std::strerror(error); }
 

@@ -25,19 +25,19 @@ int ReplacedFile::open(int fd, const std::string& name) {
   way_ = Way::direct;
   if (int error = os::status(fd, old_); error < 0) return error;
   if (!S_ISREG(old_.st_mode)) return 0;
-  if (int error = os::resolve(name, target_); error < 0) return error;
-  hidden_ = HiddenNames(target_);
+  if (int error = os::open_directory_of(name, directory_, target_); error < 0) return error;
+  hidden_ = HiddenNames(directory_, target_);
   hidden_.remove_leftovers();
   const int made = make_new_file(old_.st_mode & 0777);
   if (made == -EACCES || made == -EPERM || made == -ENAMETOOLONG) {
     // The file itself was opened for writing: it may be written in place.
+    discard();
     way_ = Way::in_place;
-    target_.clear();
+    fd_ = old_fd_;
     return 0;
   }
   if (made < 0) {
-    target_.clear();
-    fd_ = -1;
+    discard();
     return made;
   }
   way_ = Way::replaced;
@@ -54,12 +54,12 @@ int ReplacedFile::open(int fd, const std::string& name) {
 int ReplacedFile::make_new_file(mode_t mode) {
   if (!rename_allowed()) return -EPERM;
   if (!hidden_.fit()) return -ENAMETOOLONG;
-  int made = os::open_unnamed(hidden_.directory(), mode);
+  int made = os::open_unnamed(directory_, mode);
   // Where the file system has no unnamed files, or something forbids them, a
   // named one may still be made.
   if (made < 0) {
     made = name_new_file([&](const std::string& temporary) {
-      return os::open_file(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+      return os::open_file_at(directory_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
     });
   }
   // Held while this run lives, so that no other run takes it for a leftover.
@@ -68,14 +68,17 @@ int ReplacedFile::make_new_file(mode_t mode) {
 }
 
 bool ReplacedFile::rename_allowed() const {
-  if (os::is_mount_root(old_fd_)) return false;
+  if (os::is_mount_root(old_fd_) || os::is_append_only(directory_)) return false;
+  // A name that no longer stands for the opened file has nothing to be put
+  // in place of.
+  if (!os::names_file(directory_, target_, old_fd_)) return false;
   // In a sticky directory (/tmp, say) only the file's owner, the directory's
-  // owner and a privileged user may rename over a file.
+  // owner and a process that may act as any owner may rename over a file.
   struct stat directory {};
-  if (os::status_of(hidden_.directory(), directory) < 0) return true;
+  if (os::status(directory_, directory) < 0) return true;
   if ((directory.st_mode & S_ISVTX) == 0) return true;
   const unsigned user = os::effective_user();
-  return user == 0 || user == old_.st_uid || user == directory.st_uid;
+  return user == old_.st_uid || user == directory.st_uid || os::acts_as_any_owner();
 }
 
 template <typename Make>
@@ -84,7 +87,7 @@ int ReplacedFile::name_new_file(Make make) {
     const std::string name = hidden_.fresh();
     if (name.empty()) return -ENAMETOOLONG;
     // Registered before it exists, so no moment passes with it unguarded.
-    slot_ = remember_temporary(name);
+    slot_ = remember_temporary(directory_, name);
     const int made = make(name);
     if (made >= 0) {
       temporary_ = name;
@@ -152,19 +155,19 @@ int ReplacedFile::finish() {
 int ReplacedFile::put_in_place() {
   if (temporary_.empty()) {
     // The unnamed file gets a name beside the target first: a rename needs one.
-    const int linked =
-        name_new_file([&](const std::string& name) { return os::link_unnamed(fd_, name); });
+    const int linked = name_new_file(
+        [&](const std::string& name) { return os::link_unnamed(fd_, directory_, name); });
     if (linked < 0) return linked;
   }
   // Subtle: swapping the names and then removing the old file, rather than
   // renaming over it, spares ext4 from pushing the whole new file to disk
   // inside the rename.
-  int error = os::exchange(temporary_, target_);
+  int error = os::exchange(directory_, temporary_, target_);
   if (error == 0) {
-    os::remove(temporary_);  // now the old file
+    os::remove(directory_, temporary_);  // now the old file
   } else {
-    error = os::rename_over(temporary_, target_);
-    if (error < 0) os::remove(temporary_);
+    error = os::rename_over(directory_, temporary_, target_);
+    if (error < 0) os::remove(directory_, temporary_);
   }
   forget_temporary(slot_);
   slot_ = -1;
@@ -174,11 +177,15 @@ int ReplacedFile::put_in_place() {
 
 void ReplacedFile::discard() {
   if (way_ == Way::replaced && fd_ >= 0) os::close_file(fd_);
-  if (!temporary_.empty()) os::remove(temporary_);
+  if (!temporary_.empty()) os::remove(directory_, temporary_);
+  // Before the directory goes: a signal handler may still use the slot.
   forget_temporary(slot_);
   slot_ = -1;
   temporary_.clear();
   target_.clear();
+  hidden_ = HiddenNames();
+  if (directory_ >= 0) os::close_file(directory_);
+  directory_ = -1;
   fd_ = -1;
   way_ = Way::direct;
 }

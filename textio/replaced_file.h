@@ -8,7 +8,8 @@
 //
 // Where no new file can be put in place by a rename (a directory that takes
 // no new file, a sticky directory and a file of another owner, a file mounted
-// on its own, a directory too deep to hide a new file in), the old file itself
+// on its own, a directory that may only grow, a directory whose limit on
+// names leaves no room for a hidden name), the old file itself
 // is written, as it was allowed to be: the first write cuts it after the new
 // records. That is known at the open, so the close never finds what the open
 // could have seen.
@@ -82,7 +83,8 @@ class ReplacedFile {
   int old_fd_ = -1;        // the named file, for the kept start
   int fd_ = -1;            // where records go
   struct stat old_ {};     // the old file's owner and permission bits
-  std::string target_;     // the resolved name being replaced
+  int directory_ = -1;     // the directory of the file being replaced
+  std::string target_;     // the file's name in it
   HiddenNames hidden_;     // the names a new file may have beside it
   std::string temporary_;  // the new file's name while it has one
   int slot_ = -1;          // its registration for removal on a signal

@@ -22,7 +22,8 @@ namespace {
 // storage that is never freed: a slot is in use while its owner is set.
 struct Slot {
   std::atomic<int> owner{0};  // a process id; -1 while the name is copied in
-  char path[PATH_MAX];
+  int directory = -1;
+  char name[PATH_MAX];
 };
 
 constexpr int kSlots = 16;
@@ -43,7 +44,7 @@ void install_handlers() {
 // and ".tmp".
 constexpr std::size_t kAddedRoom = 1 + 1 + 10 + 1 + 10 + 1 + 10 + 4;
 
-// Seconds after which a hidden file that nobody wrote to may be a leftover.
+// Seconds after which an empty hidden file may be a leftover.
 constexpr std::time_t kSettled = 60;
 
 // The process that made a hidden name, from what follows the prefix
@@ -65,22 +66,19 @@ int maker_of(std::string_view rest) {
 
 }  // namespace
 
-HiddenNames::HiddenNames(const std::string& target) {
-  const std::size_t slash = target.rfind('/');
-  directory_ = slash == 0 ? "/" : target.substr(0, slash);
-  const std::size_t limit = os::name_limit(directory_);
+HiddenNames::HiddenNames(int directory, std::string_view target) : directory_(directory) {
+  // Subtle: capped so that a name always fits a signal handler's slot.
+  const std::size_t limit = std::min<std::size_t>(os::name_limit(directory), PATH_MAX - 1);
   if (limit <= kAddedRoom) return;
-  const std::string_view name = std::string_view(target).substr(slash + 1);
-  std::size_t kept = std::min(name.size(), limit - kAddedRoom);
+  std::size_t kept = std::min(target.size(), limit - kAddedRoom);
   // Subtle: a name cut inside a character is refused where names are kept
   // as UTF-8.
-  while (kept > 0 && kept < name.size() &&
-         (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) {
+  while (kept > 0 && kept < target.size() &&
+         (static_cast<unsigned char>(target[kept]) & 0xC0) == 0x80) {
     --kept;
   }
-  if (directory_.size() + 1 + (kept + 2) + kAddedRoom >= PATH_MAX) return;
   prefix_ += '.';
-  prefix_ += name.substr(0, kept);
+  prefix_ += target.substr(0, kept);
   prefix_ += '.';
 }
 
@@ -92,11 +90,7 @@ std::string HiddenNames::fresh() const {
   char made[48];
   std::snprintf(made, sizeof made, "%d-%u-%llu.tmp", os::process_id(), counter++,
                 clock % 1000000007ULL);
-  std::string name = directory_;
-  name += '/';
-  name += prefix_;
-  name += made;
-  return name;
+  return prefix_ + made;
 }
 
 void HiddenNames::remove_leftovers() const {
@@ -105,29 +99,33 @@ void HiddenNames::remove_leftovers() const {
     const int maker = maker_of(std::string_view(name).substr(prefix_.size()));
     // Subtle: the process number alone could be another namespace's or a
     // new process's; the lock alone misses the moment between making a
-    // named new file and holding it. A leftover's maker is gone by both,
-    // and a file written moments ago is left to a later run.
+    // named new file and holding it. A leftover's maker is gone by both.
     if (maker == 0 || os::process_alive(maker)) continue;
-    const std::string path = directory_ + "/" + name;
-    const int fd = os::open_regular_no_follow(path);
+    const int fd = os::open_regular_no_follow(directory_, name);
     if (fd < 0) continue;
+    // That moment only ever holds an empty file: a run writes only once it
+    // holds its file. So a file with anything in it is a leftover now,
+    // whatever its age, and an empty one made moments ago is left to a
+    // later run.
     struct stat found {};
-    if (os::status(fd, found) == 0 && std::time(nullptr) - found.st_mtime > kSettled &&
-        os::take_if_unheld(fd) && os::names_file(path, fd)) {
-      os::remove(path);
+    if (os::status(fd, found) == 0 &&
+        (found.st_size > 0 || std::time(nullptr) - found.st_mtime > kSettled) &&
+        os::take_if_unheld(fd) && os::names_file(directory_, name, fd)) {
+      os::remove(directory_, name);
     }
     os::close_file(fd);
   }
 }
 
-int remember_temporary(const std::string& path) {
-  if (path.size() >= PATH_MAX) return -1;
+int remember_temporary(int directory, const std::string& name) {
+  if (name.size() >= PATH_MAX) return -1;
   install_handlers();
   for (int i = 0; i < kSlots; ++i) {
     int expected = 0;
     // Claimed with a marker first, so a handler never sees a half-copied name.
     if (!slots[i].owner.compare_exchange_strong(expected, -1)) continue;
-    std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
+    slots[i].directory = directory;
+    std::memcpy(slots[i].name, name.c_str(), name.size() + 1);
     slots[i].owner.store(os::process_id());
     return i;
   }
@@ -142,7 +140,7 @@ void remove_temporaries() {
   const int self = os::process_id();
   for (Slot& slot : slots) {
     if (slot.owner.load() == self) {
-      os::remove_in_handler(slot.path);
+      os::remove_in_handler(slot.directory, slot.name);
       slot.owner.store(0);
     }
   }

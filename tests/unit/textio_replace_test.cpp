@@ -34,26 +34,26 @@ using textio_test::read_file;
 using textio_test::run_child;
 using textio_test::write_file;
 
-int no_unnamed_files(const char* path, int flags, mode_t mode) {
+int no_unnamed_files(int directory, const char* path, int flags, mode_t mode) {
   if ((flags & O_TMPFILE) == O_TMPFILE) {
     errno = EOPNOTSUPP;
     return -1;
   }
-  return ::open(path, flags, mode);
+  return ::openat(directory, path, flags, mode);
 }
 
 // A directory that takes no new file: making one fails as without permission.
-int directory_refuses_new_files(const char* path, int flags, mode_t mode) {
+int directory_refuses_new_files(int directory, const char* path, int flags, mode_t mode) {
   if ((flags & O_TMPFILE) == O_TMPFILE || (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
     errno = EACCES;
     return -1;
   }
-  return ::open(path, flags, mode);
+  return ::openat(directory, path, flags, mode);
 }
 
 // The run is killed outright as its new file is about to take the old one's
 // place: the new file has its hidden name by then.
-int killed_at_rename(const char*, const char*, unsigned) {
+int killed_at_rename(int, const char*, const char*, unsigned) {
   ::raise(SIGKILL);
   return -1;
 }
@@ -87,9 +87,9 @@ ssize_t full_at_second_large_write(int fd, const void* buffer, std::size_t count
   return ::write(fd, buffer, count);
 }
 
-std::vector<std::string> names_in(const std::string& dir) {
+std::vector<std::string> names_in(int directory) {
   std::vector<std::string> names;
-  if (DIR* d = ::opendir(dir.c_str())) {
+  if (DIR* d = ::fdopendir(::openat(directory, ".", O_RDONLY | O_DIRECTORY))) {
     while (const dirent* entry = ::readdir(d)) {
       const std::string name = entry->d_name;
       if (name != "." && name != "..") names.push_back(name);
@@ -97,6 +97,13 @@ std::vector<std::string> names_in(const std::string& dir) {
     ::closedir(d);
   }
   std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> names_in(const std::string& dir) {
+  const int directory = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  std::vector<std::string> names = names_in(directory);
+  ::close(directory);
   return names;
 }
 
@@ -214,6 +221,51 @@ TEST_P(Replace, LongestNamesAreReplacedToo) {
   EXPECT_EQ(names_in(dir_), (std::vector<std::string>{std::string(255, 'n'), "out"}));
 }
 
+TEST_P(Replace, DeepDirectoriesAreReplacedWhole) {
+  // A hidden name has only to fit its directory, however long the whole path
+  // to it: a directory whose path leaves room for the file's own name but not
+  // for a hidden one, and one reached only from a deeper current directory.
+  for (const std::size_t depth : {std::size_t{4070}, std::size_t{5000}}) {
+    SCOPED_TRACE(depth);
+    int directory = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(directory, 0);
+    for (std::size_t length = dir_.size(); length < depth;) {
+      // Steps of 200 characters, the last one just long enough; none empty.
+      const std::size_t left = depth - length - 1;
+      const std::string step(left <= 200 ? left : left - 200 >= 2 ? 200 : 150, 'd');
+      ASSERT_EQ(::mkdirat(directory, step.c_str(), 0755), 0) << std::strerror(errno);
+      const int deeper = ::openat(directory, step.c_str(), O_RDONLY | O_DIRECTORY);
+      ::close(directory);
+      directory = deeper;
+      ASSERT_GE(directory, 0);
+      length += 1 + step.size();
+    }
+    const int old_file = ::openat(directory, "out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_EQ(::write(old_file, kOld, std::strlen(kOld)), static_cast<ssize_t>(std::strlen(kOld)));
+    ::close(old_file);
+    struct stat before {};
+    ASSERT_EQ(::fstatat(directory, "out", &before, 0), 0);
+
+    auto result = run_child(
+        [&] {
+          use_named_files_if_asked();
+          if (::fchdir(directory) != 0) std::_Exit(3);
+          textio::open_unknown(14, "out");
+          write_records(14, 3);
+          textio::close(14);
+        },
+        "");
+    EXPECT_EQ(result.status, 0) << result.err;
+    struct stat after {};
+    ASSERT_EQ(::fstatat(directory, "out", &after, 0), 0);
+    EXPECT_EQ(after.st_size, 3 * 71);
+    EXPECT_NE(after.st_ino, before.st_ino);  // a new file put in place, not the old one written
+    EXPECT_EQ(names_in(directory), std::vector<std::string>{"out"});
+    ::close(directory);
+    std::system(("rm -rf " + dir_ + "/d*").c_str());
+  }
+}
+
 TEST_P(Replace, LeftoversOfKilledRunsAreRemovedByTheNextRunButNoLiveRunsFile) {
   auto killed = run_child(
       [&] {
@@ -229,12 +281,16 @@ TEST_P(Replace, LeftoversOfKilledRunsAreRemovedByTheNextRunButNoLiveRunsFile) {
   std::vector<std::string> left = names_in(dir_);
   ASSERT_EQ(left.size(), 2u);  // the output and the killed run's new file
   const std::string leftover = left[0] == "out" ? left[1] : left[0];
-  written_an_hour_ago(path(leftover));
 
   // Names that only look alike, a live run's file (this process's), a dead
-  // run's file that a live process still holds, and one written just now.
+  // run's file that a live process still holds, and a dead run's empty file
+  // made just now (a run makes its file empty, then holds it) stay. A dead
+  // run's file with something in it goes at once, as the killed run's does;
+  // an empty one once it has been left alone a while.
   const std::string held = ".out." + std::to_string(ended_process()) + "-7-7.tmp";
-  const std::string fresh = ".out." + std::to_string(ended_process()) + "-8-8.tmp";
+  const std::string empty_now = ".out." + std::to_string(ended_process()) + "-8-8.tmp";
+  const std::string written_now = ".out." + std::to_string(ended_process()) + "-9-9.tmp";
+  const std::string empty_long_ago = ".out." + std::to_string(ended_process()) + "-6-6.tmp";
   std::vector<std::string> kept = {
       ".out.tmp",
       ".out.x-1-2.tmp",
@@ -247,8 +303,11 @@ TEST_P(Replace, LeftoversOfKilledRunsAreRemovedByTheNextRunButNoLiveRunsFile) {
     write_file(path(name), "not a leftover\n");
     written_an_hour_ago(path(name));
   }
-  write_file(path(fresh), "written just now\n");
-  kept.push_back(fresh);
+  write_file(path(empty_now), "");
+  kept.push_back(empty_now);
+  write_file(path(written_now), "written just now\n");
+  write_file(path(empty_long_ago), "");
+  written_an_hour_ago(path(empty_long_ago));
   const int holder = ::open(path(held).c_str(), O_RDONLY);
   ASSERT_EQ(::flock(holder, LOCK_SH), 0);
 
@@ -264,7 +323,8 @@ TEST_P(Replace, LeftoversOfKilledRunsAreRemovedByTheNextRunButNoLiveRunsFile) {
   EXPECT_EQ(read_file(path("out")).size(), 2u * 71u);
   kept.push_back("out");
   std::sort(kept.begin(), kept.end());
-  EXPECT_EQ(names_in(dir_), kept) << leftover << " should be gone";
+  EXPECT_EQ(names_in(dir_), kept) << leftover << ", " << written_now << " and " << empty_long_ago
+                                  << " should be gone";
 }
 
 TEST_P(Replace, NewFileKeepsTheAccessAclAndTheModeExactly) {

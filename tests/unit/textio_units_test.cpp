@@ -155,12 +155,12 @@ TEST_F(Units, FullDiskNeverEndsInStatusZero) {
   EXPECT_EQ(while_writing.err, report("System Error:", "No space left on device", "WRITE(UNIT=13"));
 }
 
-int refuse_writing(const char* path, int flags, mode_t mode) {
+int refuse_writing(int directory, const char* path, int flags, mode_t mode) {
   if ((flags & O_ACCMODE) != O_RDONLY) {
     errno = EACCES;
     return -1;
   }
-  return ::open(path, flags, mode);
+  return ::openat(directory, path, flags, mode);
 }
 
 TEST_F(Units, FileThatMayNotBeWrittenIsRefusedAtOpenButCanBeRead) {

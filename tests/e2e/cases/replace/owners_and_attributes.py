@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Where a rename over an output is not allowed, that is seen at the open and the old file is
+written where it stands; where it is allowed, the new file keeps what the old one granted. Each
+case rewrites a longer old condensed file with Siftrow3, run as root.
+
+  owners_and_attributes.py BINDIR
+
+- A directory with the append-only attribute: it takes new names but allows no rename over one
+  and no removal.
+- Root without CAP_FOWNER, another user's writable output in a third user's sticky directory:
+  only a process that may act as any owner renames over it there.
+- Root without CAP_FOWNER, another user's output with mode 0660 and an access ACL in root's own
+  directory: the new file gets its mode, its ACL and its owner.
+
+A case that this machine cannot show (not root, no such attribute, no ACLs, a capability that
+cannot be dropped) is skipped with the reason; when all are, the script ends with status 77.
+"""
+import os
+import stat
+import struct
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from script_support import check, failures, read  # noqa: E402
+
+BIN = os.path.abspath(sys.argv[1])
+SIFTROW3 = os.path.join(BIN, "Siftrow3")
+WAIT = 60  # seconds: only a hang comes near it
+OTHER, THIRD = 4321, 1234  # users that are neither root nor each other
+OLD = b"".join(b"earlier line %d\n" % n for n in range(4000))
+NO_FOWNER = ["setpriv", "--inh-caps=-fowner", "--bounding-set=-fowner"]
+ACL = "system.posix_acl_access"
+skipped = []
+
+
+class Skip(Exception):
+    pass
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def raw_rows(count):
+    return "".join(" ".join(str((r * 7 + c) % 9000 - 999) for c in range(720)) + "\n"
+                   for r in range(count)).encode()
+
+
+def prepare(directory):
+    """A raw file and its list, and an old condensed file longer than the new one."""
+    os.makedirs(directory)
+    write(os.path.join(directory, "raw.dat"), raw_rows(40))
+    write(os.path.join(directory, "list.txt"), b"raw.dat\n")
+    write(os.path.join(directory, "raw.dat.new"), OLD)
+    return os.path.join(directory, "raw.dat.new")
+
+
+def siftrow3(directory, wrapper=()):
+    run = subprocess.run(list(wrapper) + [SIFTROW3], cwd=directory, input=b"list.txt\n\n",
+                         capture_output=True, timeout=WAIT)
+    return run.returncode, run.stderr
+
+
+def access_acl():
+    """user::rw-, user:65534:rw-, group::r--, mask::rw-, other::---, as the system keeps it."""
+    entries = [(0x01, 6, 0xffffffff), (0x02, 6, 65534), (0x04, 4, 0xffffffff),
+               (0x10, 6, 0xffffffff), (0x20, 0, 0xffffffff)]
+    return struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *e) for e in entries)
+
+
+def without_fowner():
+    """The wrapper that runs a program as root without CAP_FOWNER, once seen to work."""
+    try:
+        shown = subprocess.run(NO_FOWNER + ["grep", "^CapEff", "/proc/self/status"],
+                               capture_output=True, timeout=WAIT)
+    except FileNotFoundError:
+        raise Skip("no setpriv here")
+    if shown.returncode != 0:
+        raise Skip(f"CAP_FOWNER cannot be dropped here: {shown.stderr.decode().strip()}")
+    effective = int(shown.stdout.split()[1], 16)
+    if effective & (1 << 3) or not effective & (1 << 0):  # CAP_FOWNER gone, CAP_CHOWN kept
+        raise Skip(f"CAP_FOWNER not dropped as asked: {shown.stdout!r}")
+    return NO_FOWNER
+
+
+def check_written_in_place(what, directory, target, before, want, result):
+    code, err = result
+    check(code == 0, f"{what}: exit {code}, {err!r}")
+    check(read(target) == want, f"{what}: the new records, and nothing of the old file after them")
+    after = os.stat(target)
+    check((after.st_ino, after.st_uid) == (before.st_ino, before.st_uid),
+          f"{what}: the old file written in place")
+    names = sorted(os.listdir(directory))
+    check(names == ["list.txt", "raw.dat", "raw.dat.new"], f"{what}: files left {names}")
+
+
+def append_only_directory(scratch, want):
+    what = "append-only directory"
+    d = os.path.join(scratch, "append-only")
+    target = prepare(d)
+    attribute = subprocess.run(["chattr", "+a", d], capture_output=True)
+    if attribute.returncode != 0:
+        raise Skip(f"no append-only attribute here: {attribute.stderr.decode().strip()}")
+    try:
+        before = os.stat(target)
+        check_written_in_place(what, d, target, before, want, siftrow3(d))
+    finally:
+        subprocess.run(["chattr", "-a", d], check=True)
+
+
+def sticky_directory_without_fowner(scratch, want):
+    what = "sticky directory, root without CAP_FOWNER"
+    wrapper = without_fowner()
+    d = os.path.join(scratch, "sticky")
+    target = prepare(d)
+    os.chown(target, OTHER, OTHER)
+    os.chmod(target, 0o666)
+    os.chown(d, THIRD, THIRD)
+    # Not writable by all, so that no protection of files in such directories
+    # (fs.protected_regular) refuses the open itself.
+    os.chmod(d, 0o1755)
+    check_written_in_place(what, d, target, os.stat(target), want, siftrow3(d, wrapper))
+
+
+def acl_and_mode_without_fowner(scratch, want):
+    what = "another user's file with an ACL, root without CAP_FOWNER"
+    wrapper = without_fowner()
+    d = os.path.join(scratch, "acl")
+    target = prepare(d)
+    os.chmod(target, 0o660)
+    try:
+        os.setxattr(target, ACL, access_acl())
+    except OSError as e:
+        raise Skip(f"no access ACLs here: {e}")
+    acl = os.getxattr(target, ACL)
+    os.chown(target, OTHER, OTHER)
+    before = os.stat(target)
+    code, err = siftrow3(d, wrapper)
+    check(code == 0, f"{what}: exit {code}, {err!r}")
+    check(read(target) == want, f"{what}: the new records")
+    after = os.stat(target)
+    check(after.st_ino != before.st_ino, f"{what}: a new file put in place")
+    check((after.st_uid, after.st_gid) == (OTHER, OTHER), f"{what}: owner {after.st_uid}")
+    check(stat.S_IMODE(after.st_mode) == 0o660, f"{what}: mode {oct(after.st_mode)}")
+    try:
+        kept = os.getxattr(target, ACL)
+    except OSError:
+        kept = None
+    check(kept == acl, f"{what}: the access ACL kept")
+    names = sorted(os.listdir(d))
+    check(names == ["list.txt", "raw.dat", "raw.dat.new"], f"{what}: files left {names}")
+
+
+def main():
+    cases = [append_only_directory, sticky_directory_without_fowner, acl_and_mode_without_fowner]
+    with tempfile.TemporaryDirectory(prefix="corners-") as scratch:
+        reference = os.path.join(scratch, "reference")
+        prepare(reference)
+        code, err = siftrow3(reference)
+        if code != 0:
+            sys.exit(f"Siftrow3 in a plain directory ended with {code}: {err!r}")
+        want = read(os.path.join(reference, "raw.dat.new"))
+        for case in cases:
+            try:
+                if os.geteuid() != 0:
+                    raise Skip("not run as root")
+                case(scratch, want)
+            except Skip as why:
+                skipped.append(case.__name__)
+                print(f"SKIPPED {case.__name__}: {why}")
+    if failures:
+        sys.exit(f"{len(failures)} failed")
+    if len(skipped) == len(cases):
+        sys.exit(77)
+    print("each seen at the open")
+
+
+if __name__ == "__main__":
+    main()
