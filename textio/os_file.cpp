@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -283,11 +284,31 @@ bool process_alive(int pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno !=
 
 unsigned effective_user() { return static_cast<unsigned>(::geteuid()); }
 
-bool acts_as_any_owner() {
+namespace {
+
+// True when `id` lies in one of the ranges of a map of the process's user
+// namespace (/proc/self/uid_map or gid_map); an id it does not map shows as
+// the overflow id, which lies in none.
+bool id_mapped(const char* map, unsigned id) {
+  FILE* ranges = std::fopen(map, "re");
+  if (ranges == nullptr) return true;  // no namespaces: every id is the system's
+  unsigned long long inside = 0, outside = 0, count = 0;
+  bool found = false;
+  while (!found && std::fscanf(ranges, "%llu %llu %llu", &inside, &outside, &count) == 3) {
+    found = id >= inside && id - inside < count;
+  }
+  std::fclose(ranges);
+  return found;
+}
+
+}  // namespace
+
+bool acts_as_owner_of(unsigned user, unsigned group) {
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
   if (::syscall(SYS_capget, &header, sets) != 0) return ::geteuid() == 0;
-  return (sets[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+  if ((sets[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) == 0) return false;
+  return id_mapped("/proc/self/uid_map", user) && id_mapped("/proc/self/gid_map", group);
 }
 
 bool is_terminal(int fd) { return ::isatty(fd) == 1; }

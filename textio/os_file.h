@@ -118,10 +118,12 @@ int process_id();
 bool process_alive(int pid);
 // The user whose permissions the process has.
 unsigned effective_user();
-// True when the process may act on files as their owner (CAP_FOWNER), as it
-// needs to rename over another user's file in a sticky directory: being user
-// 0 is not enough where that capability was dropped.
-bool acts_as_any_owner();
+// True when the process may act as the owner of a file of that user and group
+// (CAP_FOWNER, over ids its user namespace maps), as it needs to rename over
+// another user's file in a sticky directory: being user 0 is not enough where
+// that capability was dropped, or in a namespace that does not map the file's
+// owner.
+bool acts_as_owner_of(unsigned user, unsigned group);
 bool is_terminal(int fd);
 // Has `handler` run on SIGINT, SIGTERM and SIGHUP, except where the signal is
 // ignored (under nohup, say).

@@ -78,7 +78,8 @@ bool ReplacedFile::rename_allowed() const {
   if (os::status(directory_, directory) < 0) return true;
   if ((directory.st_mode & S_ISVTX) == 0) return true;
   const unsigned user = os::effective_user();
-  return user == old_.st_uid || user == directory.st_uid || os::acts_as_any_owner();
+  return user == old_.st_uid || user == directory.st_uid ||
+         os::acts_as_owner_of(old_.st_uid, old_.st_gid);
 }
 
 template <typename Make>

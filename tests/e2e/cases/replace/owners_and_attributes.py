@@ -9,12 +9,15 @@ case rewrites a longer old condensed file with Siftrow3, run as root.
   and no removal.
 - Root without CAP_FOWNER, another user's writable output in a third user's sticky directory:
   only a process that may act as any owner renames over it there.
+- Root of a user namespace that maps neither that other user nor the third (as in a container
+  without privileges): its CAP_FOWNER does not reach their files.
 - Root without CAP_FOWNER, another user's output with mode 0660 and an access ACL in root's own
   directory: the new file gets its mode, its ACL and its owner.
 
 A case that this machine cannot show (not root, no such attribute, no ACLs, a capability that
 cannot be dropped) is skipped with the reason; when all are, the script ends with status 77.
 """
+import ctypes
 import os
 import stat
 import struct
@@ -62,6 +65,42 @@ def siftrow3(directory, wrapper=()):
     run = subprocess.run(list(wrapper) + [SIFTROW3], cwd=directory, input=b"list.txt\n\n",
                          capture_output=True, timeout=WAIT)
     return run.returncode, run.stderr
+
+
+def siftrow3_in_namespace(directory):
+    """Siftrow3 as root of a new user namespace that maps only users and groups 0 to 999."""
+    go_r, go_w = os.pipe()
+    ready_r, ready_w = os.pipe()
+    child = os.fork()
+    if child == 0:
+        try:
+            os.close(go_w)
+            os.close(ready_r)
+            if ctypes.CDLL(None, use_errno=True).unshare(0x10000000) != 0:  # CLONE_NEWUSER
+                os._exit(71)
+            os.write(ready_w, b"x")
+            os.read(go_r, 1)  # the maps are written by then
+            os.chdir(directory)
+            fd = os.open(os.path.join(directory, "list.txt.answers"), os.O_RDONLY)
+            os.dup2(fd, 0)
+            out = os.open(os.path.join(directory, "..", "ns.err"), os.O_WRONLY | os.O_CREAT, 0o644)
+            os.dup2(out, 1)
+            os.dup2(out, 2)
+            os.execv(SIFTROW3, [SIFTROW3])
+        finally:
+            os._exit(72)
+    os.close(go_r)
+    os.close(ready_w)
+    try:
+        if os.read(ready_r, 1):  # nothing: the child ended first
+            for name in ("uid_map", "gid_map"):
+                write(f"/proc/{child}/{name}", b"0 0 1000\n")
+    finally:
+        os.close(ready_r)
+        os.write(go_w, b"x")
+        os.close(go_w)
+    _, status = os.waitpid(child, 0)
+    return os.waitstatus_to_exitcode(status)
 
 
 def access_acl():
@@ -125,6 +164,27 @@ def sticky_directory_without_fowner(scratch, want):
     check_written_in_place(what, d, target, os.stat(target), want, siftrow3(d, wrapper))
 
 
+def sticky_directory_of_unmapped_users(scratch, want):
+    what = "sticky directory, root of a namespace that does not map the owners"
+    if read("/proc/sys/fs/protected_regular").strip() != b"0":
+        raise Skip("fs.protected_regular refuses the open itself here")
+    d = os.path.join(scratch, "namespace")
+    target = prepare(d)
+    # The answers come from a file, which the namespace's root may read.
+    write(os.path.join(d, "list.txt.answers"), b"list.txt\n\n")
+    os.chown(target, OTHER, OTHER)
+    os.chmod(target, 0o666)
+    os.chown(d, THIRD, THIRD)
+    os.chmod(d, 0o1777)
+    before = os.stat(target)
+    code = siftrow3_in_namespace(d)
+    if code == 71:
+        raise Skip("no user namespaces here")
+    os.remove(os.path.join(d, "list.txt.answers"))
+    err = read(os.path.join(scratch, "ns.err"))
+    check_written_in_place(what, d, target, before, want, (code, err))
+
+
 def acl_and_mode_without_fowner(scratch, want):
     what = "another user's file with an ACL, root without CAP_FOWNER"
     wrapper = without_fowner()
@@ -155,7 +215,8 @@ def acl_and_mode_without_fowner(scratch, want):
 
 
 def main():
-    cases = [append_only_directory, sticky_directory_without_fowner, acl_and_mode_without_fowner]
+    cases = [append_only_directory, sticky_directory_without_fowner,
+             sticky_directory_of_unmapped_users, acl_and_mode_without_fowner]
     with tempfile.TemporaryDirectory(prefix="corners-") as scratch:
         reference = os.path.join(scratch, "reference")
         prepare(reference)
