@@ -14,7 +14,8 @@ else
   dir=build
   flags=()
 fi
-cmake -S . -B "$dir" -DWERROR=ON "${flags[@]}" >/dev/null
+# Tests on, whatever an earlier configure of the directory chose.
+cmake -S . -B "$dir" -DWERROR=ON -DBUILD_TESTING=ON "${flags[@]}" >/dev/null
 cmake --build "$dir" -j"$(nproc)"
 if [ "${VALGRIND:-0}" = 1 ]; then
   export E2E_WRAPPER="valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite"
