@@ -239,7 +239,13 @@ std::vector<std::string> names_in(int directory, std::string_view prefix) {
 }
 
 int open_regular_no_follow(int directory, const std::string& name) {
-  const int fd = open_file_at(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  // Subtle: for writing where allowed, since where locks stand in for
+  // whole-file ones (NFS) only such a descriptor can take a lock that shuts
+  // out every other; read only, it takes none and the file is left alone.
+  int fd = open_file_at(directory, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK);
+  if (fd == -EACCES || fd == -EPERM || fd == -EROFS) {
+    fd = open_file_at(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  }
   if (fd < 0) return fd;
   if (!is_regular(fd)) {
     close_file(fd);
@@ -286,29 +292,43 @@ unsigned effective_user() { return static_cast<unsigned>(::geteuid()); }
 
 namespace {
 
-// True when `id` lies in one of the ranges of a map of the process's user
-// namespace (/proc/self/uid_map or gid_map); an id it does not map shows as
-// the overflow id, which lies in none.
-bool id_mapped(const char* map, unsigned id) {
-  FILE* ranges = std::fopen(map, "re");
-  if (ranges == nullptr) return true;  // no namespaces: every id is the system's
-  unsigned long long inside = 0, outside = 0, count = 0;
-  bool found = false;
-  while (!found && std::fscanf(ranges, "%llu %llu %llu", &inside, &outside, &count) == 3) {
-    found = id >= inside && id - inside < count;
+// True when the process's user namespace maps `id` (`map` is /proc/self/uid_map
+// or gid_map). In the system's own namespace, one range of every id, all are.
+// Elsewhere a file whose owner the namespace does not map shows the overflow
+// id (65534 as a rule, read from `overflow`) instead, which the namespace may
+// well map to someone else: that id is taken for an unmapped one.
+bool id_mapped(const char* map, const char* overflow, unsigned id) {
+  unsigned long long inside = 1, outside = 1, count = 0;
+  if (FILE* ranges = std::fopen(map, "re")) {
+    const int read = std::fscanf(ranges, "%llu %llu %llu", &inside, &outside, &count);
+    std::fclose(ranges);
+    if (read == 3 && inside == 0 && outside == 0 && count == 4294967295ULL) return true;
+  } else {
+    return true;  // no namespaces here
   }
-  std::fclose(ranges);
-  return found;
+  unsigned overflow_id = 65534;
+  if (FILE* value = std::fopen(overflow, "re")) {
+    if (std::fscanf(value, "%u", &overflow_id) != 1) overflow_id = 65534;
+    std::fclose(value);
+  }
+  return id != overflow_id;
 }
 
 }  // namespace
 
-bool acts_as_owner_of(unsigned user, unsigned group) {
+bool user_mapped(unsigned user) {
+  return id_mapped("/proc/self/uid_map", "/proc/sys/kernel/overflowuid", user);
+}
+
+bool group_mapped(unsigned group) {
+  return id_mapped("/proc/self/gid_map", "/proc/sys/kernel/overflowgid", group);
+}
+
+bool acts_as_any_owner() {
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
   if (::syscall(SYS_capget, &header, sets) != 0) return ::geteuid() == 0;
-  if ((sets[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) == 0) return false;
-  return id_mapped("/proc/self/uid_map", user) && id_mapped("/proc/self/gid_map", group);
+  return (sets[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
 }
 
 bool is_terminal(int fd) { return ::isatty(fd) == 1; }

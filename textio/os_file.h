@@ -91,8 +91,8 @@ int remove(int directory, const std::string& name);
 std::size_t name_limit(int directory);
 // The names in the directory that begin with `prefix`; none when it cannot be read.
 std::vector<std::string> names_in(int directory, std::string_view prefix);
-// Opens an existing regular file of the directory without following a
-// symbolic link or waiting on a FIFO; -errno otherwise.
+// Opens an existing regular file of the directory, for writing where allowed,
+// without following a symbolic link or waiting on a FIFO; -errno otherwise.
 int open_regular_no_follow(int directory, const std::string& name);
 // True while `name` in the directory names the file open on `fd`.
 bool names_file(int directory, const std::string& name, int fd);
@@ -118,12 +118,15 @@ int process_id();
 bool process_alive(int pid);
 // The user whose permissions the process has.
 unsigned effective_user();
-// True when the process may act as the owner of a file of that user and group
-// (CAP_FOWNER, over ids its user namespace maps), as it needs to rename over
-// another user's file in a sticky directory: being user 0 is not enough where
-// that capability was dropped, or in a namespace that does not map the file's
-// owner.
-bool acts_as_owner_of(unsigned user, unsigned group);
+// True when the process's user namespace maps the user (group) that a file's
+// status shows as its owner (group): one it does not map is nobody's here.
+bool user_mapped(unsigned user);
+bool group_mapped(unsigned group);
+// True when the process may act as the owner of files whose owner and group
+// its namespace maps (CAP_FOWNER), as it must to rename over another user's
+// file in a sticky directory: being user 0 is not enough where that
+// capability was dropped.
+bool acts_as_any_owner();
 bool is_terminal(int fd);
 // Has `handler` run on SIGINT, SIGTERM and SIGHUP, except where the signal is
 // ignored (under nohup, say).

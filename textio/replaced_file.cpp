@@ -56,10 +56,11 @@ int ReplacedFile::make_new_file(mode_t mode) {
   if (!hidden_.fit()) return -ENAMETOOLONG;
   int made = os::open_unnamed(directory_, mode);
   // Where the file system has no unnamed files, or something forbids them, a
-  // named one may still be made.
+  // named one may still be made. Subtle: open for reading too, since where
+  // locks stand in for whole-file ones (NFS) a shared lock needs that.
   if (made < 0) {
     made = name_new_file([&](const std::string& temporary) {
-      return os::open_file_at(directory_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+      return os::open_file_at(directory_, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL, mode);
     });
   }
   // Held while this run lives, so that no other run takes it for a leftover.
@@ -78,8 +79,9 @@ bool ReplacedFile::rename_allowed() const {
   if (os::status(directory_, directory) < 0) return true;
   if ((directory.st_mode & S_ISVTX) == 0) return true;
   const unsigned user = os::effective_user();
-  return user == old_.st_uid || user == directory.st_uid ||
-         os::acts_as_owner_of(old_.st_uid, old_.st_gid);
+  const auto runners = [&](unsigned owner) { return owner == user && os::user_mapped(owner); };
+  return runners(old_.st_uid) || runners(directory.st_uid) ||
+         (os::acts_as_any_owner() && os::user_mapped(old_.st_uid) && os::group_mapped(old_.st_gid));
 }
 
 template <typename Make>

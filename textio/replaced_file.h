@@ -6,13 +6,15 @@
 // file stays as it was. Anything that is not a regular file (a terminal,
 // /dev/null, a FIFO) is written directly: a device is never renamed over.
 //
-// Where no new file can be put in place by a rename (a directory that takes
-// no new file, a sticky directory and a file of another owner, a file mounted
-// on its own, a directory that may only grow, a directory whose limit on
-// names leaves no room for a hidden name), the old file itself
-// is written, as it was allowed to be: the first write cuts it after the new
-// records. That is known at the open, so the close never finds what the open
-// could have seen.
+// Where no new file can be put in place by a rename, the old file itself is
+// written, as it was allowed to be: the first write cuts it after the new
+// records. That is so in a directory that takes no new file or may only grow
+// (append-only), in a sticky directory where the runner owns neither the
+// directory nor the file and may not act as the file's owner, for a file
+// mounted on its own, where the directory's limit on names leaves no room for
+// a hidden name, and where the name no longer stands for the opened file. It
+// is known at the open, so the close never finds what the open could have
+// seen.
 //
 // Where the system allows it the new file has no name until the close, when
 // it is given a hidden name beside the old file just long enough to be put in

@@ -110,7 +110,10 @@ std::vector<std::string> names_in(const std::string& dir) {
 class Replace : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    dir_ = textio_test::make_temp_dir();
+    // The path as the system resolves it, so that lengths measured on it hold.
+    char* resolved = ::realpath(textio_test::make_temp_dir().c_str(), nullptr);
+    dir_ = resolved;
+    std::free(resolved);
     write_file(path("out"), kOld);
   }
   void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
@@ -264,6 +267,34 @@ TEST_P(Replace, DeepDirectoriesAreReplacedWhole) {
     ::close(directory);
     std::system(("rm -rf " + dir_ + "/d*").c_str());
   }
+}
+
+TEST_P(Replace, LinksAreFollowedFromTheDirectoryThatHoldsThem) {
+  // a/link -> ../b/link2 -> out, opened from c/: each relative link is read
+  // from its own directory, not from the current one, and stays a link.
+  for (const char* name : {"a", "b", "c"}) ASSERT_EQ(::mkdir(path(name).c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("../b/link2", path("a/link").c_str()), 0);
+  ASSERT_EQ(::symlink("out", path("b/link2").c_str()), 0);
+  write_file(path("b/out"), kOld);
+  write_file(path("c/out"), kOld);  // what a link read from c/ would reach
+  const ino_t old_file = inode_of(path("b/out"));
+  auto result = run_child(
+      [&] {
+        use_named_files_if_asked();
+        if (::chdir(path("c").c_str()) != 0) std::_Exit(3);
+        textio::open_unknown(14, "../a/link");
+        write_records(14, 3);
+        textio::close(14);
+      },
+      "");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read_file(path("b/out")).size(), 3u * 71u);
+  EXPECT_NE(inode_of(path("b/out")), old_file);
+  EXPECT_EQ(read_file(path("c/out")), kOld);
+  struct stat link {};
+  EXPECT_TRUE(::lstat(path("a/link").c_str(), &link) == 0 && S_ISLNK(link.st_mode));
+  EXPECT_TRUE(::lstat(path("b/link2").c_str(), &link) == 0 && S_ISLNK(link.st_mode));
+  EXPECT_EQ(names_in(path("b")), (std::vector<std::string>{"link2", "out"}));
 }
 
 TEST_P(Replace, LeftoversOfKilledRunsAreRemovedByTheNextRunButNoLiveRunsFile) {

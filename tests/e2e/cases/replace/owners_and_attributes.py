@@ -10,9 +10,12 @@ case rewrites a longer old condensed file with Siftrow3, run as root.
 - Root without CAP_FOWNER, another user's writable output in a third user's sticky directory:
   only a process that may act as any owner renames over it there.
 - Root of a user namespace that maps neither that other user nor the third (as in a container
-  without privileges): its CAP_FOWNER does not reach their files.
+  without privileges), their files showing an id the namespace maps to someone else: its
+  CAP_FOWNER does not reach them.
 - Root without CAP_FOWNER, another user's output with mode 0660 and an access ACL in root's own
   directory: the new file gets its mode, its ACL and its owner.
+- Root, another user's output with its set-user and set-group bits: the new file keeps them,
+  though giving it to that user clears them.
 
 A case that this machine cannot show (not root, no such attribute, no ACLs, a capability that
 cannot be dropped) is skipped with the reason; when all are, the script ends with status 77.
@@ -33,6 +36,7 @@ SIFTROW3 = os.path.join(BIN, "Siftrow3")
 WAIT = 60  # seconds: only a hang comes near it
 OTHER, THIRD = 4321, 1234  # users that are neither root nor each other
 OLD = b"".join(b"earlier line %d\n" % n for n in range(4000))
+MAP = b"0 0 1\n1 100001 65535\n"
 NO_FOWNER = ["setpriv", "--inh-caps=-fowner", "--bounding-set=-fowner"]
 ACL = "system.posix_acl_access"
 skipped = []
@@ -68,7 +72,9 @@ def siftrow3(directory, wrapper=()):
 
 
 def siftrow3_in_namespace(directory):
-    """Siftrow3 as root of a new user namespace that maps only users and groups 0 to 999."""
+    """Siftrow3 as root of a new user namespace mapped as a container's usually is: root to
+    root, 1 to 65535 to ids far from OTHER and THIRD, so that the id their files show there
+    (65534) is one the namespace maps too."""
     go_r, go_w = os.pipe()
     ready_r, ready_w = os.pipe()
     child = os.fork()
@@ -94,7 +100,11 @@ def siftrow3_in_namespace(directory):
     try:
         if os.read(ready_r, 1):  # nothing: the child ended first
             for name in ("uid_map", "gid_map"):
-                write(f"/proc/{child}/{name}", b"0 0 1000\n")
+                write(f"/proc/{child}/{name}", MAP)
+    except OSError as e:
+        os.kill(child, 9)
+        os.waitpid(child, 0)
+        raise Skip(f"no user namespace of this map here: {e}")
     finally:
         os.close(ready_r)
         os.write(go_w, b"x")
@@ -166,7 +176,7 @@ def sticky_directory_without_fowner(scratch, want):
 
 def sticky_directory_of_unmapped_users(scratch, want):
     what = "sticky directory, root of a namespace that does not map the owners"
-    if read("/proc/sys/fs/protected_regular").strip() != b"0":
+    if read("/proc/sys/fs/protected_regular").strip() == b"2":
         raise Skip("fs.protected_regular refuses the open itself here")
     d = os.path.join(scratch, "namespace")
     target = prepare(d)
@@ -174,8 +184,10 @@ def sticky_directory_of_unmapped_users(scratch, want):
     write(os.path.join(d, "list.txt.answers"), b"list.txt\n\n")
     os.chown(target, OTHER, OTHER)
     os.chmod(target, 0o666)
-    os.chown(d, THIRD, THIRD)
-    os.chmod(d, 0o1777)
+    # Writable by its group, root's, but not by all: no protection of files in
+    # such directories at its usual level (fs.protected_regular=1) refuses the open.
+    os.chown(d, THIRD, 0)
+    os.chmod(d, 0o1775)
     before = os.stat(target)
     code = siftrow3_in_namespace(d)
     if code == 71:
@@ -214,9 +226,24 @@ def acl_and_mode_without_fowner(scratch, want):
     check(names == ["list.txt", "raw.dat", "raw.dat.new"], f"{what}: files left {names}")
 
 
+def set_id_bits_kept(scratch, want):
+    what = "another user's file with set-id bits, root"
+    d = os.path.join(scratch, "set-id")
+    target = prepare(d)
+    os.chown(target, OTHER, OTHER)
+    os.chmod(target, 0o6755)  # giving a file away clears these
+    before = os.stat(target)
+    code, err = siftrow3(d)
+    check(code == 0, f"{what}: exit {code}, {err!r}")
+    after = os.stat(target)
+    check(after.st_ino != before.st_ino, f"{what}: a new file put in place")
+    check((after.st_uid, stat.S_IMODE(after.st_mode)) == (OTHER, 0o6755),
+          f"{what}: owner {after.st_uid}, mode {oct(after.st_mode)}")
+
+
 def main():
     cases = [append_only_directory, sticky_directory_without_fowner,
-             sticky_directory_of_unmapped_users, acl_and_mode_without_fowner]
+             sticky_directory_of_unmapped_users, acl_and_mode_without_fowner, set_id_bits_kept]
     with tempfile.TemporaryDirectory(prefix="corners-") as scratch:
         reference = os.path.join(scratch, "reference")
         prepare(reference)
