@@ -8,17 +8,15 @@
 #
 # DIR (or BENCH_DIR) holds the generated inputs; default /tmp/terravex-bench.
 # It needs about 7 GB of free disk. BENCH_RUNS sets the runs per command
-# (default 5). BENCH_KEEP=0 removes what the benchmark writes and nothing
-# else, at the end and also when a run fails or is interrupted: each file by
-# its name (raw/cru_ts_3_10.1901.2009.tmp.dat and its .new, raw/bench.lst,
-# cru/cru_ts_3_10.1901.2009.tmp.dat.new and cru/world.scPDSI.dat with the .TSF
-# and .XY of each, cru/world.scPDSI.dat.copy, and in DIR box, cell, world, pdsi,
-# pdsi_world and siftrow3 .in and .out and empty.in), then cru/ and raw/ if
-# they are empty, and DIR if this run made it and it is empty.
+# (default 5). BENCH_KEEP=0 removes what this run wrote and nothing else, at
+# the end and also when the run fails or is interrupted (the command it is
+# timing is stopped first): each file by its name, the inputs only when this
+# run generated them, a hidden file a killed program left beside an output,
+# then each directory this run made, once empty (DIR too).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-dir=${1:-${BENCH_DIR:-/tmp/terravex-bench}}
+dir=$(realpath -m "${1:-${BENCH_DIR:-/tmp/terravex-bench}}")
 runs=${BENCH_RUNS:-5}
 keep=${BENCH_KEEP:-1}
 build=$repo/build
@@ -27,33 +25,54 @@ bin=$build/bin
 raw_name=cru_ts_3_10.1901.2009.tmp.dat
 condensed_name=$raw_name.new
 pdsi_name=world.scPDSI.dat
-answer_names="box cell world pdsi pdsi_world siftrow3 empty"   # DIR/NAME.in
-console_names="box cell world pdsi pdsi_world siftrow3"        # DIR/NAME.out
 
 cru=$dir/cru   # the condensed file and the scPDSI file; Terravex runs here
 raw=$dir/raw   # the raw file; Siftrow3 runs here and writes its own .new
-made_dir=0
-[ -e "$dir" ] || made_dir=1
 
-# For BENCH_KEEP=0: removes each file the benchmark writes by its name, never
-# by a pattern, so that nothing else kept in DIR goes; then the directories,
-# only when empty, and DIR only when this run made it.
+# What this run wrote, for BENCH_KEEP=0: files (each listed before it is
+# written, so that a part-written one goes too) and directories it made.
+made=()
+made_dirs=()
+wrote() { made+=("$@"); }
+for d in "$dir" "$cru" "$raw"; do
+  [ -e "$d" ] || made_dirs=("$d" "${made_dirs[@]}")  # deepest first
+done
+
+# waited CMD...: runs the command and waits for it; a signal to this script
+# alone then runs its trap at once instead of after the command, and the
+# trap stops the command before it removes anything.
+child=
+waited() {
+  "$@" &
+  child=$!
+  local status=0
+  wait "$child" || status=$?
+  child=
+  return "$status"
+}
+
 clean_up() {
-  local name
-  [ -d "$dir" ] || return 0
-  rm -f "$raw/$raw_name" "$raw/$condensed_name" "$raw/bench.lst"
-  for name in "$condensed_name" "$pdsi_name"; do
-    rm -f "$cru/$name" "$cru/$name.TSF" "$cru/$name.XY"
-  done
-  rm -f "$cru/$pdsi_name.copy"
-  for name in $answer_names; do rm -f "$dir/$name.in"; done
-  for name in $console_names; do rm -f "$dir/$name.out"; done
-  rmdir "$cru" "$raw" 2>/dev/null || true
-  if [ "$made_dir" = 1 ]; then
-    rmdir "$dir" 2>/dev/null || true
+  set +e  # remove all that can be, whatever fails
+  shopt -s nullglob
+  if [ -n "$child" ]; then
+    kill "$child" 2>/dev/null
+    wait "$child" 2>/dev/null
   fi
+  local file hidden stamp
+  for file in "${made[@]}"; do
+    rm -f "$file"
+    # The new file a program killed outright left beside its output:
+    # .NAME.<process>-<n>-<n>.tmp.
+    for hidden in "${file%/*}/.${file##*/}."*.tmp; do
+      stamp=${hidden#"${file%/*}/.${file##*/}."}
+      [[ ${stamp%.tmp} =~ ^[0-9]+-[0-9]+-[0-9]+$ ]] && rm -f "$hidden"
+    done
+  done
+  for file in "${made_dirs[@]}"; do
+    rmdir "$file" 2>/dev/null
+  done
   if [ -e "$dir" ]; then
-    echo "Removed the benchmark's files from $dir"
+    echo "Removed this run's files from $dir"
   else
     echo "Removed $dir"
   fi
@@ -71,9 +90,6 @@ cmake -S "$repo" -B "$build" >/dev/null
 cmake --build "$build" -j4 --target Terravex Siftrow3 gencru genpdsi >/dev/null
 
 mkdir -p "$cru" "$raw"
-dir=$(cd "$dir" && pwd)
-cru=$dir/cru
-raw=$dir/raw
 
 echo "Benchmark files in $dir (about 7 GB of disk in all):"
 df -h "$dir" | tail -1
@@ -86,16 +102,20 @@ fi
 
 if [ ! -s "$raw/$raw_name" ]; then
   echo "Writing the raw file (1901-2009, about 2.7 GB) ..."
-  "$bin/gencru" raw 1901 2009 "$raw/$raw_name"
+  wrote "$raw/$raw_name"
+  waited "$bin/gencru" raw 1901 2009 "$raw/$raw_name"
 fi
 if [ ! -s "$cru/$condensed_name" ]; then
   echo "Writing the condensed file (1901-2009, about 1.7 GB) ..."
-  "$bin/gencru" condensed 1901 2009 "$cru/$condensed_name"
+  wrote "$cru/$condensed_name"
+  waited "$bin/gencru" condensed 1901 2009 "$cru/$condensed_name"
 fi
 if [ ! -s "$cru/$pdsi_name" ]; then
   echo "Writing the scPDSI file (world layout, 1901-2009) ..."
-  "$bin/genpdsi" "$cru/$pdsi_name" --lats -55.75 83.75 --land 26
+  wrote "$cru/$pdsi_name"
+  waited "$bin/genpdsi" "$cru/$pdsi_name" --lats -55.75 83.75 --land 26
 fi
+wrote "$raw/bench.lst"
 echo "$raw_name" >"$raw/bench.lst"
 
 # --- Scripted answers (one per line; an empty line answers a pause) -----------
@@ -109,6 +129,14 @@ grid_answers() {  # NORTH SOUTH EAST WEST
 pdsi_answers() {  # NORTH SOUTH EAST WEST
   printf '2\n\n\n11\n\n\n%s\n%s\n%s\n%s\nt\n1901\n2009\nt\nf\nf\n\n' "$@"
 }
+for name in box cell world pdsi pdsi_world siftrow3 empty; do
+  wrote "$dir/$name.in" "$dir/$name.out"
+done
+# What the timed commands write.
+wrote "$dir/measured" "$cru/$pdsi_name.copy" "$raw/$condensed_name"
+for name in "$condensed_name" "$pdsi_name"; do
+  wrote "$cru/$name.TSF" "$cru/$name.XY"
+done
 grid_answers 40. 30. 20. -10. >"$dir/box.in"
 grid_answers 30.25 30. 5.25 5. >"$dir/cell.in"
 grid_answers 90. -90. 180. -180. >"$dir/world.in"
@@ -126,12 +154,23 @@ printf 'bench.lst\n\n' >"$dir/siftrow3.in"
 # resident set in KiB. REMOVE names files (separated by colons, or empty)
 # deleted before each run, so that the command writes into an empty directory
 # rather than over the previous run's files. A failing command stops the
-# benchmark.
+# benchmark; a signal stops the command too.
+# Run through `waited`, in a shell of its own, which it replaces: the process
+# that a signal stops is then the one that stops the command.
 measure() {
-  python3 - "$runs" "$@" <<'PY'
-import os, statistics, subprocess, sys, tempfile, time
+  exec python3 - "$runs" "$@" <<'PY'
+import os, signal, statistics, subprocess, sys, tempfile, time
 runs, cwd, stdin, out, remove = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
 cmd = sys.argv[6:]
+p = None
+def stop(number, frame):
+    # The command and GNU time in front of it are a group of their own.
+    if p is not None and p.poll() is None:
+        os.killpg(p.pid, signal.SIGTERM)
+        p.wait()
+    sys.exit(128 + number)
+for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+    signal.signal(number, stop)
 # A child's peak resident set counts the memory of the process it was forked
 # from, so a small forking program (GNU time) stands between this interpreter
 # and the command when it is there.
@@ -146,8 +185,10 @@ for _ in range(runs):
     with open(stdin, "rb") as i, open(out, "wb") as o, tempfile.NamedTemporaryFile("r") as rss:
         wrapped = [gnu_time, "-f", "%M", "-o", rss.name] + cmd if gnu_time else cmd
         start = time.perf_counter()
-        p = subprocess.Popen(wrapped, cwd=cwd, stdin=i, stdout=o, stderr=subprocess.STDOUT)
+        p = subprocess.Popen(wrapped, cwd=cwd, stdin=i, stdout=o, stderr=subprocess.STDOUT,
+                             start_new_session=True)
         _, status, usage = os.wait4(p.pid, 0)
+        p.returncode = os.waitstatus_to_exitcode(status)
         times.append(time.perf_counter() - start)
         if status != 0:
             sys.exit(f"{' '.join(cmd)} failed (status {os.waitstatus_to_exitcode(status)}); "
@@ -166,7 +207,8 @@ run_removing() {  # KEY REMOVE CWD STDIN OUT CMD...
   local key=$1 remove=$2
   shift 2
   set -- "$1" "$2" "$3" "$remove" "${@:4}"
-  read -r "seconds[$key]" "rss[$key]" < <(measure "$@")
+  waited measure "$@" >"$dir/measured"
+  read -r "seconds[$key]" "rss[$key]" <"$dir/measured"
   printf '  %-16s %8.3f s\n' "$key" "${seconds[$key]}"
 }
 
