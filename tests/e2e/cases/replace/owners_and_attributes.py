@@ -150,7 +150,10 @@ def append_only_directory(scratch, want):
     what = "append-only directory"
     d = os.path.join(scratch, "append-only")
     target = prepare(d)
-    attribute = subprocess.run(["chattr", "+a", d], capture_output=True)
+    try:
+        attribute = subprocess.run(["chattr", "+a", d], capture_output=True)
+    except FileNotFoundError:
+        raise Skip("no chattr here")
     if attribute.returncode != 0:
         raise Skip(f"no append-only attribute here: {attribute.stderr.decode().strip()}")
     try:
