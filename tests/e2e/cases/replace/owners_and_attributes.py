@@ -135,6 +135,11 @@ def without_fowner():
     return NO_FOWNER
 
 
+def check_nothing_left(what, directory):
+    names = sorted(os.listdir(directory))
+    check(names == ["list.txt", "raw.dat", "raw.dat.new"], f"{what}: files left {names}")
+
+
 def check_written_in_place(what, directory, target, before, want, result):
     code, err = result
     check(code == 0, f"{what}: exit {code}, {err!r}")
@@ -142,8 +147,7 @@ def check_written_in_place(what, directory, target, before, want, result):
     after = os.stat(target)
     check((after.st_ino, after.st_uid) == (before.st_ino, before.st_uid),
           f"{what}: the old file written in place")
-    names = sorted(os.listdir(directory))
-    check(names == ["list.txt", "raw.dat", "raw.dat.new"], f"{what}: files left {names}")
+    check_nothing_left(what, directory)
 
 
 def append_only_directory(scratch, want):
@@ -225,8 +229,7 @@ def acl_and_mode_without_fowner(scratch, want):
     except OSError:
         kept = None
     check(kept == acl, f"{what}: the access ACL kept")
-    names = sorted(os.listdir(d))
-    check(names == ["list.txt", "raw.dat", "raw.dat.new"], f"{what}: files left {names}")
+    check_nothing_left(what, d)
 
 
 def set_id_bits_kept(scratch, want):
@@ -242,6 +245,7 @@ def set_id_bits_kept(scratch, want):
     check(after.st_ino != before.st_ino, f"{what}: a new file put in place")
     check((after.st_uid, stat.S_IMODE(after.st_mode)) == (OTHER, 0o6755),
           f"{what}: owner {after.st_uid}, mode {oct(after.st_mode)}")
+    check_nothing_left(what, d)
 
 
 def main():
