@@ -261,19 +261,21 @@ bool names_file(int directory, const std::string& name, int fd) {
          status(fd, opened) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
-bool is_mount_root(int fd) {
+namespace {
+
+// True when the file system reports the attribute (a STATX_ATTR_ bit) and the
+// file has it.
+bool has_attribute(int fd, std::uint64_t attribute) {
   struct statx info {};
   return ::statx(fd, "", AT_EMPTY_PATH, 0, &info) == 0 &&
-         (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
-         (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+         (info.stx_attributes_mask & attribute) != 0 && (info.stx_attributes & attribute) != 0;
 }
 
-bool is_append_only(int directory) {
-  struct statx info {};
-  return ::statx(directory, "", AT_EMPTY_PATH, 0, &info) == 0 &&
-         (info.stx_attributes_mask & STATX_ATTR_APPEND) != 0 &&
-         (info.stx_attributes & STATX_ATTR_APPEND) != 0;
-}
+}  // namespace
+
+bool is_mount_root(int fd) { return has_attribute(fd, STATX_ATTR_MOUNT_ROOT); }
+
+bool is_append_only(int directory) { return has_attribute(directory, STATX_ATTR_APPEND); }
 
 void hold(int fd) {
   // Never waits: a sweeper that looks at the file lets go of it at once.
